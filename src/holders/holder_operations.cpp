@@ -32,7 +32,7 @@ void refuseDuplicate(Connection& conn, const QString& cpf, qint64 exceptId)
         throw DuplicateHolderCpf(std::move(*owner));
 }
 
-// The values every save writes, in the order of the update's assignments after `datacontrato`.
+// The values an insert writes after `datacontrato`, in the order of its column list.
 std::vector<SqlValue> commonValues(const HolderRecord& h)
 {
     return { h.nascimento, h.sexo, h.cpf, h.estadocivil, h.endereco, h.numero, h.telefone, h.celular,
@@ -187,26 +187,77 @@ StoredHolder insertHolder(Connection& conn, const HolderRecord& holder)
     return stored;
 }
 
-void updateHolder(Connection& conn, const HolderRecord& holder)
+namespace {
+
+// The assignments of an update: only the columns whose value changed.
+class ChangedColumns {
+public:
+    template <class T> void add(const char16_t* column, const T& before, const T& after)
+    {
+        if (before == after)
+            return;
+        m_sql += (m_sql.isEmpty() ? u""_s : u", "_s) + QString::fromUtf16(column) + u" = ?"_s;
+        m_values.emplace_back(after);
+    }
+    bool isEmpty() const { return m_sql.isEmpty(); }
+    void exec(Connection& conn, qint64 id)
+    {
+        m_values.emplace_back(id);
+        const QString sql = u"update clientes set "_s + m_sql + u" where id = ?"_s;
+        conn.exec(sql, m_values);
+    }
+
+private:
+    QString m_sql;
+    std::vector<SqlValue> m_values;
+};
+
+ChangedColumns changedColumns(const HolderRecord& b, const HolderRecord& a)
+{
+    ChangedColumns c;
+    c.add(u"contrato", b.contrato, a.contrato);
+    c.add(u"titular", b.titular, a.titular);
+    c.add(u"vendedor", b.vendedor, a.vendedor);
+    c.add(u"cobrador", b.cobrador, a.cobrador);
+    c.add(u"datacontrato", b.datacontrato, a.datacontrato);
+    c.add(u"nascimento", b.nascimento, a.nascimento);
+    c.add(u"sexo", b.sexo, a.sexo);
+    c.add(u"cpf", b.cpf, a.cpf);
+    c.add(u"estadocivil", b.estadocivil, a.estadocivil);
+    c.add(u"endereco", b.endereco, a.endereco);
+    c.add(u"numero", b.numero, a.numero);
+    c.add(u"telefone", b.telefone, a.telefone);
+    c.add(u"celular", b.celular, a.celular);
+    c.add(u"bairro", b.bairro, a.bairro);
+    c.add(u"cidade", b.cidade, a.cidade);
+    c.add(u"cep", b.cep, a.cep);
+    c.add(u"uf", b.uf, a.uf);
+    c.add(u"plano", b.plano, a.plano);
+    c.add(u"pagamento", b.pagamento, a.pagamento);
+    c.add(u"vencimento", b.vencimento, a.vencimento);
+    c.add(u"valorparcela", b.valorparcela, a.valorparcela);
+    c.add(u"status", b.status, a.status);
+    c.add(u"tipo", b.tipo, a.tipo);
+    c.add(u"utilizou", b.utilizou, a.utilizou);
+    c.add(u"carne", b.carne, a.carne);
+    c.add(u"religiao", b.religiao, a.religiao);
+    c.add(u"seguro", b.seguro, a.seguro);
+    return c;
+}
+
+} // namespace
+
+void updateHolder(Connection& conn, const HolderRecord& before, const HolderRecord& after)
 {
     Transaction tx(conn);
     lockCpfChecks(conn);
     // Another workstation may have deleted it; saying "saved" then would be false.
-    if (conn.query(u"select id from clientes where id = ? for update"_s, { holder.id }).isEmpty())
-        throw DbError(0, u"Titular %1 não encontrado"_s.arg(holder.id));
-    refuseDuplicate(conn, holder.cpf, holder.id);
-    std::vector<SqlValue> values { holder.contrato, holder.titular, holder.vendedor, holder.cobrador,
-        holder.datacontrato };
-    const std::vector<SqlValue> rest = commonValues(holder);
-    values.insert(values.end(), rest.begin(), rest.end());
-    values.emplace_back(holder.id);
-    conn.exec(
-        u"update clientes set contrato = ?, titular = ?, vendedor = ?, cobrador = ?, datacontrato = ?, "
-        u"nascimento = ?, sexo = ?, cpf = ?, estadocivil = ?, endereco = ?, numero = ?, telefone = ?, "
-        u"celular = ?, bairro = ?, cidade = ?, cep = ?, uf = ?, plano = ?, pagamento = ?, vencimento = ?, "
-        u"valorparcela = ?, status = ?, tipo = ?, utilizou = ?, carne = ?, religiao = ?, seguro = ? "
-        u"where id = ?"_s,
-        values);
+    if (conn.query(u"select id from clientes where id = ? for update"_s, { after.id }).isEmpty())
+        throw DbError(0, u"Titular %1 não encontrado"_s.arg(after.id));
+    refuseDuplicate(conn, after.cpf, after.id);
+    ChangedColumns changed = changedColumns(before, after);
+    if (!changed.isEmpty())
+        changed.exec(conn, after.id);
     tx.commit();
 }
 

@@ -104,9 +104,11 @@ struct StoredHolder {
 // is stored without surrounding blanks. The CPF is checked again inside the transaction
 // (DuplicateHolderCpf). DbError on failure.
 StoredHolder insertHolder(Connection& conn, const HolderRecord& holder);
-// Rewrites holder `holder.id` (name as typed). DuplicateHolderCpf as above; DbError when the
-// holder is gone.
-void updateHolder(Connection& conn, const HolderRecord& holder);
+// Rewrites the columns of holder `after.id` that differ from `before`, the row as the window
+// loaded it (name as typed). What the operator left alone is not written, so what another
+// workstation stored meanwhile stays: a settlement's `carne`, `valorparcela`, ... DuplicateHolderCpf
+// as above; DbError when the holder is gone.
+void updateHolder(Connection& conn, const HolderRecord& before, const HolderRecord& after);
 
 // Why a holder cannot be deleted.
 enum class HolderInUse { No, Dependents, Installments };

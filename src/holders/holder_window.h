@@ -145,6 +145,7 @@ private:
     bool m_dependentEditing = false;
     bool m_loading = false; // fields being filled by the program, not typed
     bool m_reloading = false;
+    HolderRecord m_shown; // the holder as loaded: a save writes only what differs from it
 
     QGroupBox* m_fieldsGroup = nullptr;
     QWidget* m_toolbar = nullptr;

@@ -235,6 +235,7 @@ void HolderWindow::CarregaCampos()
 void HolderWindow::showHolder(const HolderRecord& h)
 {
     const QScopedValueRollback loading(m_loading, true);
+    m_shown = h;
     colourCaptions(h.status);
     m_codigo->setText(QString::number(h.id));
     m_dtContrato->setDate(h.datacontrato);

@@ -223,7 +223,7 @@ HolderWindow::SaveOutcome HolderWindow::updateTyped(HolderRecord& h)
         h.contrato = m_contrato->text();
     }
     try {
-        updateHolder(m_session.db(), h);
+        updateHolder(m_session.db(), m_shown, h);
     } catch (const DuplicateHolderCpf& e) {
         showDuplicate(e.owner());
         return SaveOutcome::Stopped;

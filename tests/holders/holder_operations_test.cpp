@@ -78,7 +78,7 @@ TEST_F(HolderOperationsTest, InsertAllocatesCodeAndContractAndRefusesAStoredCpf)
     }
     // Its own CPF does not count against it; a blank mask never collides.
     HolderRecord own = *loadHolder(conn(), 7);
-    EXPECT_NO_THROW(updateHolder(conn(), own));
+    EXPECT_NO_THROW(updateHolder(conn(), own, own));
     HolderRecord blank = someHolder();
     blank.cpf = u"   .   .   -  "_s;
     EXPECT_NO_THROW(zova::insertHolder(conn(), blank));
@@ -89,7 +89,7 @@ TEST_F(HolderOperationsTest, UpdateOfAHolderDeletedElsewhereFails)
 {
     HolderRecord gone = someHolder();
     gone.id = 99;
-    EXPECT_THROW(updateHolder(conn(), gone), DbError);
+    EXPECT_THROW(updateHolder(conn(), gone, gone), DbError);
 }
 
 TEST_F(HolderOperationsTest, DeleteIsRefusedByDependentsAndCurrentInstallmentsOnly)

@@ -254,6 +254,27 @@ TEST_F(HolderWindowTest, OnlyAReactivationRewritesTheContractNumber)
     EXPECT_EQ(rs.date(0, 1), QDate(2024, 5, 10));
 }
 
+// A settlement saved by another workstation while this one edits the holder survives the save:
+// only what the operator changed is written.
+TEST_F(HolderWindowTest, ASaveKeepsWhatAnotherWorkstationSettledMeanwhile)
+{
+    insertHolder({ .id = 3 });
+    auto w = open(3);
+    w->editar();
+    conn().exec(u"update clientes set carne = 2, valorparcela = 49.50, ultimaparcela = 12, "
+                "ultimovencimento = '10' where id = 3"_s);
+    setText(*w, u"ENDEREÇO"_s, u"RUA NOVA"_s);
+    dialogs.answer(true);
+    ASSERT_TRUE(w->salvar()) << dialogs.texts().join(u'|').toStdString();
+    const ResultSet rs = conn().query(
+        u"select endereco, carne, valorparcela, ultimaparcela, ultimovencimento from clientes"_s);
+    EXPECT_EQ(rs.text(0, u"endereco"), u"RUA NOVA"_s);
+    EXPECT_EQ(rs.integer(0, u"carne"), 2);
+    EXPECT_EQ(rs.money(0, u"valorparcela"), Money::fromCents(4950));
+    EXPECT_EQ(rs.integer(0, u"ultimaparcela"), 12);
+    EXPECT_EQ(rs.text(0, u"ultimovencimento"), u"10"_s);
+}
+
 TEST_F(HolderWindowTest, PlanChangeIsRefusedWhileTheBookletHasInstallments)
 {
     insertHolder({ .id = 1 });
