@@ -90,6 +90,7 @@ public:
     QLineEdit* searchField() const { return m_searchField; }
     QTableView* holderGrid() const { return m_holderGrid; }
     QTableView* installmentGrid() const { return m_installmentGrid; }
+    QTableView* feeGrid() const { return m_adesaoGrid; }
     ResultTableModel* installmentModel() const { return m_installments; }
     ResultTableModel* dependentModel() const { return m_dependents; }
     ResultTableModel* receiptsModel() const { return m_receipts; }

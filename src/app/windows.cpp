@@ -51,6 +51,7 @@ void registerWindows(MainWindow& main)
     Session& session = main.session();
     main.addExitStep([&session] { return LimpaLog(session); });
     registerRegistrationWindows(main);
+    registerEnrolmentFee(main);
 
     main.registerWindow(u"USUÁRIO/Trocar Usuário"_s, [&main](QWidget* parent) -> QDialog* {
         return new LoginWindow(main.session(), loginHooks(main), parent);

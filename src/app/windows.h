@@ -2,15 +2,25 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace zova {
 
 class MainWindow;
+struct PendingInstallment;
 
 // Connects every window that exists to its menu entry or button, and the exit steps.
 void registerWindows(MainWindow& main);
 
 // The registration windows: holders (with dependents and notes), collectors, sellers, plans.
 void registerRegistrationWindows(MainWindow& main);
+
+// The enrolment fee: "GERAR ADESÃO" and the fee grid's "Excluir Adesão".
+void registerEnrolmentFee(MainWindow& main);
+
+// Receives one pending installment in its window, over `parent` (the pending booklets window),
+// and refreshes today's receipts afterwards. True when it was received.
+bool openPendingReceipt(MainWindow& main, const PendingInstallment& row, QWidget* parent);
 
 // The login at start-up; false when the operator cancelled (the program ends).
 bool showStartupLogin(MainWindow& main, const QString& lastAccess, const QString& hostLabel);

@@ -1,0 +1,58 @@
+#include "receipts/enrolment_fee.h"
+
+#include "db/numbers.h"
+#include "db/transaction.h"
+#include "receipts/cash_book.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zova {
+
+ResultSet loadEnrolmentFees(Connection& conn, qint64 holderId)
+{
+    return conn.query(
+        u"select vendedor, valor, data from adesao where id_cliente = ? order by id"_s, { holderId });
+}
+
+QString holderSeller(Connection& conn, qint64 holderId)
+{
+    const ResultSet rs = conn.query(u"select vendedor from clientes where id = ?"_s, { holderId });
+    return rs.isEmpty() ? QString() : rs.text(0, 0).trimmed();
+}
+
+qint64 GravaAdesao(Connection& conn, const EnrolmentFee& fee)
+{
+    Transaction tx(conn);
+    qint64 id = 0;
+    try {
+        id = insertWithNextNumber(conn, { u"adesao"_s, u"id"_s }, [&](qint64 number) {
+            // Checked under the table's numbering lock, so two saves cannot both pass.
+            if (!conn.query(u"select id from adesao where id_cliente = ? limit 1"_s, { fee.holderId })
+                     .isEmpty())
+                throw EnrolmentFeeError(EnrolmentFeeError::Step::Exists, {});
+            conn.exec(u"insert into adesao values(?, ?, ?, ?, ?)"_s,
+                { number, fee.holderId, fee.seller, fee.valor, fee.data });
+        });
+    } catch (const DbError& e) {
+        throw EnrolmentFeeError(EnrolmentFeeError::Step::Fee, e.message());
+    }
+    try {
+        GravaCaixa(conn,
+            { fee.holderId, fee.holderName, 0, fee.seller, fee.valor, fee.data, fee.data,
+                kMoedaAdesao.toString() });
+        tx.commit();
+    } catch (const DbError& e) {
+        throw EnrolmentFeeError(EnrolmentFeeError::Step::CashBook, e.message());
+    }
+    return id;
+}
+
+void ExcluiAdesao(Connection& conn, qint64 holderId)
+{
+    Transaction tx(conn);
+    conn.exec(u"delete from adesao where id_cliente = ?"_s, { holderId });
+    excluiCaixaAdesao(conn, holderId);
+    tx.commit();
+}
+
+} // namespace zova
