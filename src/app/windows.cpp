@@ -52,6 +52,7 @@ void registerWindows(MainWindow& main)
     main.addExitStep([&session] { return LimpaLog(session); });
     registerRegistrationWindows(main);
     registerEnrolmentFee(main);
+    registerReportWindows(main);
 
     main.registerWindow(u"USUÁRIO/Trocar Usuário"_s, [&main](QWidget* parent) -> QDialog* {
         return new LoginWindow(main.session(), loginHooks(main), parent);

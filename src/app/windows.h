@@ -21,6 +21,8 @@ void registerEnrolmentFee(MainWindow& main);
 // Receives one pending installment in its window, over `parent` (the pending booklets window),
 // and refreshes today's receipts afterwards. True when it was received.
 bool openPendingReceipt(MainWindow& main, const PendingInstallment& row, QWidget* parent);
+// The overdue, paid and up-to-date reports, and batch inactivation.
+void registerReportWindows(MainWindow& main);
 
 // The login at start-up; false when the operator cancelled (the program ends).
 bool showStartupLogin(MainWindow& main, const QString& lastAccess, const QString& hostLabel);

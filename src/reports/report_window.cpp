@@ -103,11 +103,14 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     m_count = captionLabel(u"Foram encontrados..."_s, this);
     m_totalGroup = new QGroupBox(this);
     m_totalGroup->hide();
+    m_exportar = makeButton(u"&EXPORTAR"_s, this);
     m_imprimir = makeButton(u"&IMPRIMIR"_s, this);
     m_sair = makeButton(u"&SAIR"_s, this);
     auto* bottom = new QHBoxLayout;
+    m_bottom = bottom;
     bottom->addWidget(m_count, 1, Qt::AlignTop);
     bottom->addWidget(m_totalGroup);
+    bottom->addWidget(m_exportar, 0, Qt::AlignBottom);
     bottom->addWidget(m_imprimir, 0, Qt::AlignBottom);
     bottom->addWidget(m_sair, 0, Qt::AlignBottom);
 
@@ -120,7 +123,8 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new TitleBand(title, this));
+    m_band = new TitleBand(title, this);
+    layout->addWidget(m_band);
     layout->addLayout(body, 1);
     setFixedSize(920, 580);
 
@@ -128,12 +132,13 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     bindEscape(this, [this] { reject(); });
     connect(m_consultar, &QPushButton::clicked, this, [this] { Consulta(); });
     connect(m_imprimir, &QPushButton::clicked, this, &ReportWindow::imprimir);
+    connect(m_exportar, &QPushButton::clicked, this, &ReportWindow::exportar);
     connect(m_sair, &QPushButton::clicked, this, &ReportWindow::reject);
 }
 
 ReportWindow::~ReportWindow() = default;
 
-void ReportWindow::addFilter(const QString& caption, QWidget* field)
+void ReportWindow::addFilterWidget(const QString& caption, QWidget* field)
 {
     const int column = static_cast<int>(m_filters.size());
     m_filterGrid->addWidget(captionLabel(caption, field->parentWidget()), 0, column);
@@ -151,7 +156,8 @@ void ReportWindow::addFilter(const QString& caption, QWidget* field)
         setTabOrder(previous, field);
     setTabOrder(field, m_consultar);
     setTabOrder(m_consultar, m_grid);
-    setTabOrder(m_grid, m_imprimir);
+    setTabOrder(m_grid, m_exportar);
+    setTabOrder(m_exportar, m_imprimir);
     setTabOrder(m_imprimir, m_sair);
     if (column == 0)
         field->setFocus();
@@ -163,7 +169,7 @@ DateEdit* ReportWindow::addDateFilter(const QString& caption)
     date->setDate(m_session.clock().today());
     date->setFixedWidth(96);
     m_dates.push_back(date);
-    addFilter(caption, date);
+    addFilterWidget(caption, date);
     return date;
 }
 
@@ -173,7 +179,7 @@ QComboBox* ReportWindow::addListFilter(const QString& caption, ListLoader loader
     if (!allItem.isEmpty())
         list->addItem(allItem);
     m_lists.push_back({ list, std::move(loader), allItem });
-    addFilter(caption, list);
+    addFilterWidget(caption, list);
     return list;
 }
 
@@ -183,7 +189,7 @@ QComboBox* ReportWindow::addFixedList(const QString& caption, const QStringList&
     list->setMinimumWidth(120);
     list->addItems(items);
     list->setCurrentIndex(-1);
-    addFilter(caption, list);
+    addFilterWidget(caption, list);
     return list;
 }
 
@@ -203,6 +209,18 @@ void ReportWindow::setMoneyTotal(const QString& groupCaption, const QString& fie
     auto* layout = new QHBoxLayout(m_totalGroup);
     layout->addWidget(m_total);
     m_totalGroup->show();
+}
+
+void ReportWindow::addBottomWidget(QWidget* widget)
+{
+    m_bottom->insertWidget(m_bottom->indexOf(m_exportar), widget, 0, Qt::AlignBottom);
+}
+
+void ReportWindow::setReportTitle(const QString& title)
+{
+    m_title = title;
+    m_band->setText(title);
+    setWindowTitle(m_session.caption(title));
 }
 
 QString ReportWindow::listValue(const QComboBox* list) const
@@ -234,7 +252,7 @@ bool ReportWindow::checkDates()
 
 bool ReportWindow::Consulta()
 {
-    if (!checkDates())
+    if (!checkDates() || !prepareQuery())
         return false;
     ResultSet rows;
     try {
@@ -251,6 +269,7 @@ bool ReportWindow::Consulta()
         total += rows.money(row, totalColumn);
     const int count = rows.rowCount();
     m_model->setResult(std::move(rows));
+    m_listed = true;
     m_count->setText(u"Foram encontrados "_s + QString::number(count) + u" registros"_s);
     if (m_total)
         m_total->setText(total.format(MoneyFormat::Spaced));
@@ -264,12 +283,15 @@ void ReportWindow::imprimir()
     ResultSet rows = m_model->result();
     // The grid stays empty until the next query.
     m_model->clear();
+    m_listed = false;
     ReportLayout layout = printLayout();
     fill(layout, kTitleElement, printTitle());
     fill(layout, kCaptionElement, windowTitle());
     fill(layout, kPrintedByElement, u"Impresso por: "_s + m_session.operatorLabel().trimmed());
     if (m_total)
         fill(layout, kTotalElement, m_total->text());
+    if (!fillPrint(layout, rows))
+        return;
     ReportDocument document(std::move(layout), std::move(rows));
     document.setPrintedAt(m_session.clock().now());
     output().present(document, this);

@@ -12,6 +12,7 @@
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -24,6 +25,7 @@ class EnterAsTab;
 class ReportOutput;
 class Session;
 class SqlText;
+class TitleBand;
 
 // Values of a filter list, read from the database each time the window becomes active.
 using ListLoader = std::function<QStringList(Connection&)>;
@@ -51,7 +53,15 @@ public:
     // "&IMPRIMIR": queries again, leaves the grid empty until the next query, prints.
     void imprimir();
     // The caption and the filter lists, again each time the window becomes active.
-    void FormActivate();
+    virtual void FormActivate();
+    // "&EXPORTAR": what the grid shows, with its column titles, to a CSV (.csv) or XLSX file.
+    // False when the grid is empty or the file could not be written (the operator was told).
+    bool exportGrid(const QString& path);
+    // Asks where to export; empty for a cancelled choice. By default the save-file dialog.
+    using ExportFileChooser = std::function<QString(QWidget* parent, const QString& suggestedName)>;
+    void setExportFileChooser(ExportFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
+    // A listing is bound to the grid: a query ran and no print detached it since.
+    bool isListed() const { return m_listed; }
 
     // Where printed documents go (not owned); by default the preview, or PDF files when
     // ZOVA_REPORT_PDF_DIR is set.
@@ -65,6 +75,7 @@ public:
     QPushButton* consultarButton() const { return m_consultar; }
     QPushButton* imprimirButton() const { return m_imprimir; }
     QPushButton* sairButton() const { return m_sair; }
+    QPushButton* exportarButton() const { return m_exportar; }
     // The filters in screen order.
     const std::vector<QWidget*>& filters() const { return m_filters; }
 
@@ -84,6 +95,12 @@ protected:
     void setGridColumns(std::vector<GridColumn> columns);
     // A money report: the total group ("TOTAL A RECEBER") sums `field` over the rows.
     void setMoneyTotal(const QString& groupCaption, const QString& field);
+    // Any other widget in the filter group, under its caption (may be empty).
+    void addFilterWidget(const QString& caption, QWidget* field);
+    // A button or indicator beside "&IMPRIMIR".
+    void addBottomWidget(QWidget* widget);
+    // The title the caption and the title band show.
+    void setReportTitle(const QString& title);
 
     // The chosen value of a list, empty for none (or for its "TODAS"/"TODOS" item).
     QString listValue(const QComboBox* list) const;
@@ -96,6 +113,16 @@ protected:
     virtual QString printTitle() const = 0;
     // The layout to print. The window fills its title, caption, "Impresso por" and total.
     virtual ReportLayout printLayout() const = 0;
+    // Work before the statement runs (false stops the query; the window has told the operator).
+    virtual bool prepareQuery() { return true; }
+    // Labels of the layout beyond title, caption and total, from the rows about to print; false
+    // stops the print (the window has told the operator).
+    virtual bool fillPrint(ReportLayout& layout, const ResultSet& rows) const
+    {
+        Q_UNUSED(layout);
+        Q_UNUSED(rows);
+        return true;
+    }
 
     bool event(QEvent* event) override;
 
@@ -105,10 +132,10 @@ private:
         ListLoader loader;
         QString allItem;
     };
-    void addFilter(const QString& caption, QWidget* field);
     void refill(const ListFilter& filter);
     bool checkDates();
     ReportOutput& output();
+    void exportar();
 
     Session& m_session;
     QString m_title;
@@ -126,6 +153,11 @@ private:
     QPushButton* m_consultar = nullptr;
     QPushButton* m_imprimir = nullptr;
     QPushButton* m_sair = nullptr;
+    QPushButton* m_exportar = nullptr;
+    QHBoxLayout* m_bottom = nullptr;
+    TitleBand* m_band = nullptr;
+    bool m_listed = false;
+    ExportFileChooser m_chooseExportFile;
     ReportOutput* m_output = nullptr;
     std::unique_ptr<ReportOutput> m_defaultOutput;
 };

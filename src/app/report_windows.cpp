@@ -1,0 +1,44 @@
+// The overdue, paid and up-to-date reports and the two listings printed straight from the menu.
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "layouts/report_output.h"
+#include "reports/direct_listings.h"
+#include "reports/overdue_windows.h"
+#include "reports/paid_windows.h"
+#include "ui/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zova {
+
+void registerReportWindows(MainWindow& main)
+{
+    Session& s = main.session();
+    using Kind = OverdueReportWindow::Kind;
+    main.registerWindow(u"RELATÓRIO/Atrasados - Carnê Atual"_s, [&s](QWidget* parent) -> QDialog* {
+        return new OverdueReportWindow(s, Kind::CurrentBooklet, parent);
+    });
+    main.registerWindow(u"RELATÓRIO/Atrasados - Utilizaram Plano"_s,
+        [&s](QWidget* parent) -> QDialog* { return new OverdueReportWindow(s, Kind::UsedPlan, parent); });
+    main.registerWindow(u"RELATÓRIO/Atrasados - Carnês Pendentes"_s, [&s](QWidget* parent) -> QDialog* {
+        return new OverdueReportWindow(s, Kind::PendingBooklets, parent);
+    });
+    main.registerWindow(u"RELATÓRIO/Total de Parcelas Atrasadas"_s,
+        [&s](QWidget* parent) -> QDialog* { return new OverdueTotalsReportWindow(s, parent); });
+    main.registerWindow(u"RELATÓRIO/Número de Parcelas Atrasadas"_s,
+        [&s](QWidget* parent) -> QDialog* { return new OverdueCountReportWindow(s, parent); });
+    main.registerWindow(u"RELATÓRIO/Parcelas Baixadas - Carnê Atual"_s,
+        [&s](QWidget* parent) -> QDialog* { return new PaidInstallmentsReportWindow(s, false, parent); });
+    main.registerWindow(u"RELATÓRIO/Parcelas Baixadas - Histórico de Carnês "_s,
+        [&s](QWidget* parent) -> QDialog* { return new PaidInstallmentsReportWindow(s, true, parent); });
+    main.registerWindow(u"RELATÓRIO/Adimplentes por Período - Carnê Atual"_s,
+        [&s](QWidget* parent) -> QDialog* { return new UpToDateReportWindow(s, false, parent); });
+    main.registerWindow(u"RELATÓRIO/Adimplentes por Período - Histórico de Carnês"_s,
+        [&s](QWidget* parent) -> QDialog* { return new UpToDateReportWindow(s, true, parent); });
+    main.registerAction(u"RELATÓRIO/Relatório de Carnês com Pendências"_s,
+        [&s, &main] { printPendingBooklets(s, *defaultReportOutput(s.dialogs()), &main); });
+    main.registerAction(u"RELATÓRIO/Adimplentes - Relação"_s,
+        [&s, &main] { printUpToDateList(s, *defaultReportOutput(s.dialogs()), &main); });
+}
+
+} // namespace zova

@@ -1,0 +1,221 @@
+#include "reports/overdue_windows.h"
+
+#include "layouts/overdue_layouts.h"
+#include "reports/overdue_counts.h"
+#include "reports/sql_text.h"
+#include "ui/date_edit.h"
+#include "ui/field_helpers.h"
+#include "ui/session.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace zova {
+namespace {
+
+QString overdueTitle(OverdueReportWindow::Kind kind)
+{
+    switch (kind) {
+    case OverdueReportWindow::Kind::UsedPlan:
+        return u"ATRASADOS - UTILIZARAM PLANO"_s;
+    case OverdueReportWindow::Kind::PendingBooklets:
+        return u"ATRASADOS - CARNÊS PENDENTES"_s;
+    case OverdueReportWindow::Kind::CurrentBooklet:
+        break;
+    }
+    return u"ATRASADOS"_s;
+}
+
+std::vector<GridColumn> installmentColumns(bool withCode)
+{
+    std::vector<GridColumn> columns;
+    if (withCode)
+        columns.push_back({ u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 });
+    const std::vector<GridColumn> rest = {
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250 },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140 },
+        { u"parcela_boleto"_s, u"Parcela"_s, CellFormat::integer(2), std::nullopt, 60 },
+        { u"valor_parcela_boleto"_s, u"Valor"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt, 90 },
+        { u"vencimento_parcela_boleto"_s, u"Vencimento"_s, CellFormat::date(), std::nullopt, 90 },
+        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150 },
+    };
+    columns.insert(columns.end(), rest.begin(), rest.end());
+    return columns;
+}
+
+std::vector<GridColumn> holderTotalColumns()
+{
+    return {
+        { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 300 },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 180 },
+        { u"valor"_s, u"Valor Total"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt, 110 },
+        { u"total"_s, u"Parcelas Atrasadas"_s, CellFormat::integer(), std::nullopt, 130 },
+    };
+}
+
+QString period(const QString& prefix, const QString& from, const QString& to)
+{
+    return prefix + from + u" A "_s + to;
+}
+
+} // namespace
+
+OverdueReportWindow::OverdueReportWindow(Session& session, Kind kind, QWidget* parent)
+    : ReportWindow(session, overdueTitle(kind), parent)
+    , m_kind(kind)
+{
+    m_from = addDateFilter(u"DATA INICIAL"_s);
+    m_to = addDateFilter(u"DATA FINAL"_s);
+    m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
+    m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
+    setGridColumns(installmentColumns(kind != Kind::UsedPlan));
+    setMoneyTotal(u"TOTAL A RECEBER"_s, u"valor_parcela_boleto"_s);
+}
+
+void OverdueReportWindow::composeQuery(SqlText& sql) const
+{
+    const QString table = m_kind == Kind::PendingBooklets ? u"boleto_atrasado"_s : u"boleto"_s;
+    sql.add(QString(
+        u"select clientes.id, clientes.contrato, clientes.titular, clientes.endereco, clientes.numero, "
+        u"clientes.bairro, clientes.cidade, clientes.codrota, clientes.telefone, clientes.celular, "
+        u"clientes.cobrador, %1.parcela_boleto, %1.valor_parcela_boleto, %1.vencimento_parcela_boleto "
+        u"from clientes, %1"_s)
+                .arg(table));
+    sql.condition(QString(table + u".id_cliente = clientes.id"_s));
+    sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
+    if (m_kind == Kind::UsedPlan)
+        sql.condition(u"clientes.utilizou = ?", { u"SIM"_s });
+    const Session& s = session();
+    sql.condition(QString(table + u".vencimento_parcela_boleto <= ?"_s), { s.clock().today() });
+    sql.condition(
+        QString(table + u".vencimento_parcela_boleto between ? and ?"_s), { m_from->date(), m_to->date() });
+    if (const QString city = listValue(m_city); !city.isEmpty())
+        sql.condition(u"clientes.cidade = ?", { city });
+    if (const QString collector = listValue(m_collector); !collector.isEmpty())
+        sql.condition(u"clientes.cobrador = ?", { collector });
+    sql.condition(QString(table + u".status_parcela_boleto <> ?"_s), { u"PAGO"_s });
+    // Holders of the same name stay apart, each with its own block.
+    sql.add(QString(u" order by clientes.titular, clientes.id, "_s + table + u".parcela_boleto"_s));
+}
+
+QString OverdueReportWindow::printTitle() const
+{
+    QString prefix = u"RELATÓRIO DE ATRASADOS: "_s;
+    if (m_kind == Kind::UsedPlan)
+        prefix = u"RELATÓRIO DE ATRASADOS - UTILIZARAM PLANO: "_s;
+    else if (m_kind == Kind::PendingBooklets)
+        prefix = u"RELATÓRIO DE ATRASADOS - CARNÊS PENDENTES: "_s;
+    QString title = period(prefix, dateShown(m_from), dateShown(m_to));
+    if (const QString city = listValue(m_city); !city.isEmpty())
+        title += u" - CIDADE: "_s + city;
+    if (const QString collector = listValue(m_collector); !collector.isEmpty())
+        title += u" - COBRADOR: "_s + collector;
+    return title;
+}
+
+ReportLayout OverdueReportWindow::printLayout() const
+{
+    return installmentsByHolderLayout();
+}
+
+OverdueTotalsReportWindow::OverdueTotalsReportWindow(Session& session, QWidget* parent)
+    : ReportWindow(session, u"TOTAL PARCELAS ATRASADAS POR PERÍODO"_s, parent)
+{
+    m_from = addDateFilter(u"DATA INICIAL"_s);
+    m_to = addDateFilter(u"DATA FINAL"_s);
+    m_city = addListFilter(u"CIDADE"_s, activeHolderCities, u"TODAS"_s);
+    setGridColumns(holderTotalColumns());
+    setMoneyTotal(u"TOTAL A RECEBER"_s, u"valor"_s);
+}
+
+void OverdueTotalsReportWindow::composeQuery(SqlText& sql) const
+{
+    sql.add(u"select clientes.id, clientes.titular, clientes.status, clientes.cidade, "
+            u"sum(boleto.valor_parcela_boleto) as valor, count(*) as total from boleto, clientes");
+    sql.condition(u"boleto.id_cliente = clientes.id");
+    sql.condition(u"boleto.status_parcela_boleto = ?", { u"PENDENTE"_s });
+    sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
+    sql.condition(u"boleto.vencimento_parcela_boleto <= ?", { session().clock().today() });
+    sql.condition(u"boleto.vencimento_parcela_boleto between ? and ?", { m_from->date(), m_to->date() });
+    if (const QString city = listValue(m_city); !city.isEmpty())
+        sql.condition(u"clientes.cidade = ?", { city });
+    // By holder, not by name: two holders of the same name keep their own line.
+    sql.add(u" group by clientes.id order by clientes.titular, clientes.id");
+}
+
+QString OverdueTotalsReportWindow::printTitle() const
+{
+    return period(u"RELATÓRIO DE TOTAL DE PARCELAS ATRASADAS: "_s, dateShown(m_from), dateShown(m_to))
+        + u" - CIDADE: "_s + m_city->currentText();
+}
+
+ReportLayout OverdueTotalsReportWindow::printLayout() const
+{
+    return overdueTotalsLayout();
+}
+
+OverdueCountReportWindow::OverdueCountReportWindow(Session& session, QWidget* parent)
+    : ReportWindow(session, u"NÚMERO DE PARCELAS ATRASADAS POR PERÍODO"_s, parent)
+{
+    m_from = addDateFilter(u"DATA INICIAL"_s);
+    m_to = addDateFilter(u"DATA FINAL"_s);
+    m_city = addListFilter(u"CIDADE"_s, activeHolderCities, u"TODAS"_s);
+    m_number = new QLineEdit(m_city->parentWidget());
+    m_number->setMaxLength(3);
+    m_number->setFixedWidth(70);
+    m_number->installEventFilter(this);
+    addFilterWidget(u"Nº ATRASADAS"_s, m_number);
+    setGridColumns(holderTotalColumns());
+    setMoneyTotal(u"TOTAL A RECEBER"_s, u"valor"_s);
+}
+
+bool OverdueCountReportWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_number && event->type() == QEvent::KeyPress
+        && !isNumericSearchKey(static_cast<QKeyEvent*>(event))) {
+        session().dialogs().warning(u"Atenção"_s, u"Insira somente valores numéricos!"_s);
+        return true;
+    }
+    if (watched == m_number && event->type() == QEvent::MouseButtonPress) {
+        // A click starts the number afresh.
+        m_number->clear();
+        m_number->setFocus();
+    }
+    return ReportWindow::eventFilter(watched, event);
+}
+
+bool OverdueCountReportWindow::prepareQuery()
+{
+    try {
+        fillOverdueCounts(
+            session().db(), session().clock().today(), m_from->date(), m_to->date(), listValue(m_city));
+        return true;
+    } catch (const DbError& e) {
+        session().dialogs().error(u"Erro"_s,
+            u"Ocorreu um erro ao fazer inclusão de relatório. Procedimento cancelado. Erro: "_s + e.message()
+                + u"."_s);
+        return false;
+    }
+}
+
+void OverdueCountReportWindow::composeQuery(SqlText& sql) const
+{
+    sql.add(u"select * from temporaria where total = ? order by titular, id", { m_number->text().trimmed() });
+}
+
+QString OverdueCountReportWindow::printTitle() const
+{
+    return period(u"RELATÓRIO DE NÚMERO DE PARCELAS ATRASADAS: "_s, dateShown(m_from), dateShown(m_to))
+        + u" - CIDADE: "_s + m_city->currentText();
+}
+
+ReportLayout OverdueCountReportWindow::printLayout() const
+{
+    return overdueTotalsLayout();
+}
+
+} // namespace zova
