@@ -53,6 +53,7 @@ void registerWindows(MainWindow& main)
     registerRegistrationWindows(main);
     registerEnrolmentFee(main);
     registerReportWindows(main);
+    registerReceiptWindows(main);
 
     main.registerWindow(u"USUÁRIO/Trocar Usuário"_s, [&main](QWidget* parent) -> QDialog* {
         return new LoginWindow(main.session(), loginHooks(main), parent);

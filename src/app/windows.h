@@ -24,6 +24,9 @@ bool openPendingReceipt(MainWindow& main, const PendingInstallment& row, QWidget
 // The overdue, paid and up-to-date reports, and batch inactivation.
 void registerReportWindows(MainWindow& main);
 
+// The counter: receive, receive by barcode reader, reverse, and the cash report.
+void registerReceiptWindows(MainWindow& main);
+
 // The login at start-up; false when the operator cancelled (the program ends).
 bool showStartupLogin(MainWindow& main, const QString& lastAccess, const QString& hostLabel);
 

@@ -1,0 +1,118 @@
+// The main window's counter: "&RECEBER (F2)", "RECEBER VIA &LEITOR (F3)", "&ESTORNAR" and the
+// cash report of the today's receipts panel.
+#include "app/holder_list.h"
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "receipts/barcode_window.h"
+#include "receipts/receive_window.h"
+#include "receipts/reversal_dialog.h"
+#include "reports/cash_report_window.h"
+#include "ui/result_table_model.h"
+#include "ui/session.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace zova {
+
+namespace {
+
+bool showInstallment(MainWindow& main, int parcela)
+{
+    return moveToValue(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto", parcela);
+}
+
+// The installment selected in the main window, as stored; nothing when the booklet is empty.
+std::optional<Installment> selectedInstallment(MainWindow& main)
+{
+    const qint64 holder = main.selectedHolderId();
+    if (!holder || main.installmentModel()->isEmpty())
+        return std::nullopt;
+    const qint64 parcela
+        = currentInteger(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto");
+    if (!parcela)
+        return std::nullopt;
+    try {
+        return loadInstallment(main.session().db(), holder, static_cast<int>(parcela));
+    } catch (const DbError& e) {
+        main.session().dialogs().error(u"Erro"_s, e.message());
+        return std::nullopt;
+    }
+}
+
+// Opens the receive window for `installment`; true when it was received.
+bool openReceiveWindow(MainWindow& main, const Installment& installment, QWidget* parent, QWidget* dimmed)
+{
+    ReceiveWindowHooks hooks;
+    hooks.received = [&main](int parcela) {
+        main.refreshSelectedHolder();
+        main.SomaDia();
+        if (!showInstallment(main, parcela + 1))
+            showInstallment(main, parcela);
+    };
+    ReceiveWindow window(main.session(), installment, std::move(hooks), parent);
+    main.session().openWindow(window, dimmed);
+    return window.wasReceived();
+}
+
+// Puts the main window on the scanned holder and installment, so the operator sees what is
+// received. A holder missing from the list (filtered by a search, or registered elsewhere
+// since the list was read) is brought in by clearing the search and reading the list again.
+bool bringIn(MainWindow& main, const Installment& installment)
+{
+    if (main.holderModel()->rowOf(installment.holderId) < 0) {
+        main.searchField()->clear();
+        main.reloadHolders();
+    }
+    main.selectHolder(installment.holderId);
+    return main.selectedHolderId() == installment.holderId && showInstallment(main, installment.parcela);
+}
+
+void receiveByBarcode(MainWindow& main)
+{
+    if (main.installmentModel()->isEmpty())
+        return;
+    BarcodeWindowHooks hooks;
+    BarcodeWindow* opened = nullptr;
+    hooks.receive = [&main, &opened](const Installment& installment) {
+        if (!bringIn(main, installment)) {
+            main.session().dialogs().error(u"Erro"_s,
+                u"Não foi possível localizar o titular "_s + QString::number(installment.holderId)
+                    + u" na lista de titulares. Nada foi recebido.\r\r"_s);
+            return false;
+        }
+        // The barcode window keeps the main window dimmed.
+        return openReceiveWindow(main, installment, opened, nullptr);
+    };
+    BarcodeWindow window(main.session(), std::move(hooks), &main);
+    opened = &window;
+    main.session().openWindow(window);
+}
+
+void reverse(MainWindow& main)
+{
+    const std::optional<Installment> installment = selectedInstallment(main);
+    if (!installment || !Estornar(main.session(), *installment))
+        return;
+    main.SomaDia();
+    main.refreshSelectedHolder();
+    showInstallment(main, installment->parcela);
+}
+
+} // namespace
+
+void registerReceiptWindows(MainWindow& main)
+{
+    main.registerAction(u"&RECEBER (F2)"_s, [&main] {
+        if (const std::optional<Installment> installment = selectedInstallment(main))
+            openReceiveWindow(main, *installment, &main, &main);
+    });
+    main.registerAction(u"RECEBER VIA &LEITOR (F3)"_s, [&main] { receiveByBarcode(main); });
+    main.registerAction(u"&ESTORNAR"_s, [&main] { reverse(main); });
+    main.registerWindow(u"RELATÓRIO DE CAIXA"_s,
+        [&main](QWidget* parent) -> QDialog* { return new CashReportWindow(main.session(), parent); });
+}
+
+} // namespace zova

@@ -1,0 +1,140 @@
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "core/barcode.h"
+#include "receipts/barcode_window.h"
+#include "receipts/receive_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "ui/currency_edit.h"
+#include "ui/result_table_model.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace zova::test {
+namespace {
+
+// The counter as the main window runs it: receive, scan, reverse.
+class CounterTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        registerReceiptWindows(main);
+        main.show();
+        session.setOperatorLabel(u"MARIA"_s);
+        main.setOperatorLabel(u"MARIA"_s);
+    }
+
+    void holder(qint64 id, const QString& name)
+    {
+        conn().exec(u"insert into clientes (id, titular, cobrador, status) values (?, ?, 'PEDRO', 'ATIVO')"_s,
+            { id, name });
+        for (int p = 1; p <= 12; ++p)
+            conn().exec(u"insert into boleto values (?, ?, ?, 40, ?, 'PENDENTE', NULL, ?, NULL)"_s,
+                { id, id, p, QDate(2024, 1, 10).addMonths(p - 1), installmentBarcode(id, p) });
+    }
+
+    QString status(qint64 id, int p)
+    {
+        return conn()
+            .query(u"select concat(status_parcela_boleto, valor_parcela_boleto) from boleto where id_cliente "
+                   u"= ? "
+                   u"and parcela_boleto = ?"_s,
+                { id, p })
+            .text(0, 0);
+    }
+
+    int currentParcela()
+    {
+        return static_cast<int>(
+            currentInteger(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto"));
+    }
+
+    QTemporaryDir dir;
+    PathIni ini { dir.filePath(u"Path.ini"_s) };
+    FixedClock clock { QDateTime(QDate(2024, 5, 17), QTime(10, 0)) };
+    ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    Session session { conn(), ini, clock, dialogs, opener };
+    MainWindow main { session };
+};
+
+TEST_F(CounterTest, ScannedStubOfAHolderMissingFromTheListIsReceivedOnThatHolder)
+{
+    holder(1, u"ANA"_s);
+    main.openDataSets();
+    main.searchField()->setText(u"ANA"_s);
+    holder(2, u"BRUNO"_s); // registered elsewhere after the list was read
+    ASSERT_EQ(main.selectedHolderId(), 1);
+
+    bool receiveShown = false;
+    opener.onOpen = [&](QDialog& d) {
+        if (auto* scan = qobject_cast<BarcodeWindow*>(&d)) {
+            scan->scanField()->setText(u"0000020001"_s);
+            scan->scan();
+            EXPECT_EQ(scan->model()->rowCount(), 0); // emptied once received
+            return 0;
+        }
+        auto* receive = qobject_cast<ReceiveWindow*>(&d);
+        EXPECT_NE(receive, nullptr);
+        if (!receive)
+            return 0;
+        receiveShown = true;
+        EXPECT_EQ(main.selectedHolderId(), 2);
+        EXPECT_TRUE(main.searchField()->text().isEmpty());
+        EXPECT_EQ(currentParcela(), 1);
+        dialogs.answer(true);
+        receive->salvarButton()->click();
+        return receive->result();
+    };
+    main.button(u"RECEBER VIA &LEITOR (F3)"_s)->click();
+    EXPECT_TRUE(receiveShown);
+    EXPECT_EQ(status(2, 1), u"PAGO40.00"_s);
+    EXPECT_EQ(status(1, 1), u"PENDENTE40.00"_s);
+    EXPECT_EQ(main.receiptsModel()->rowCount(), 1);
+    EXPECT_EQ(currentParcela(), 2); // on to the next installment
+}
+
+TEST_F(CounterTest, ReceiveThenReverseFromTheMainWindow)
+{
+    holder(1, u"ANA"_s);
+    main.openDataSets();
+    moveToValue(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto", 1);
+    opener.onOpen = [&](QDialog& d) {
+        auto* receive = qobject_cast<ReceiveWindow*>(&d);
+        EXPECT_NE(receive, nullptr);
+        if (!receive)
+            return 0;
+        receive->editarButton()->click();
+        receive->amountField()->setValue(Money::fromReais(30));
+        dialogs.answer(true);
+        receive->salvarButton()->click();
+        return receive->result();
+    };
+    main.button(u"&RECEBER (F2)"_s)->click();
+    EXPECT_EQ(status(1, 1), u"PAGO30.00"_s);
+    EXPECT_EQ(status(1, 2), u"PENDENTE50.00"_s);
+    EXPECT_EQ(main.receiptsModel()->rowCount(), 1);
+
+    moveToValue(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto", 1);
+    dialogs.answer(true);
+    main.button(u"&ESTORNAR"_s)->click();
+    EXPECT_EQ(dialogs.last().text, u"Deseja realmente efetuar o estorno da parcela 1?\r\r"_s);
+    EXPECT_EQ(status(1, 1), u"PENDENTE30.00"_s);
+    EXPECT_EQ(status(1, 2), u"PENDENTE50.00"_s);
+    EXPECT_EQ(main.receiptsModel()->rowCount(), 0);
+    EXPECT_EQ(currentParcela(), 1);
+
+    main.button(u"&ESTORNAR"_s)->click();
+    EXPECT_EQ(dialogs.last().text, u"Não é possível estornar parcela em aberto."_s);
+}
+
+} // namespace
+} // namespace zova::test
