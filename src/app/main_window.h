@@ -102,6 +102,12 @@ public:
     QLabel* panelLabel(const QString& name) const;
     QPushButton* exitButton() const { return m_exit; }
 
+    // Progress of a long run over the date box: the bar and "Registro 00001 de 00000".
+    void showRecordProgress(int row, int total);
+    void hideRecordProgress(int afterMs = 0); // later, so the full bar is seen
+    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* progressPanel() const { return m_progressPanel; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 // The selected holder: the list, its search, and the panels that follow the selection.
 #include "app/main_window.h"
 
+#include "booklets/installment_maintenance.h"
 #include "receipts/today_receipts.h"
 #include "ui/field_helpers.h"
 #include "ui/result_table_model.h"
@@ -159,18 +160,20 @@ void MainWindow::SomaDia()
 
 void MainWindow::toggleDelivered()
 {
-    if (!m_summary)
+    // Standard mode changes no data.
+    if (!m_summary || refuseWithoutOperator())
         return;
     const QString name = m_summary->titular;
-    const bool delivered
-        = loadBookletSummary(m_session.db(), m_summary->holderId).value_or(*m_summary).entregue;
-    const QString question = delivered
-        ? u"Confirma cancelamento de entrega do carnê de \""_s + name + u"\"?\r\r"_s
-        : u"Confirma entrega do carnê de \""_s + name + u"\"?\r\r"_s;
-    if (!m_session.dialogs().question(u"Confirmação"_s, question))
-        return;
     try {
+        // Read again: another workstation may have handed the booklet over meanwhile.
+        const bool delivered = isBookletDelivered(m_session.db(), m_summary->holderId);
+        const QString question = delivered
+            ? u"Confirma cancelamento de entrega do carnê de \""_s + name + u"\"?\r\r"_s
+            : u"Confirma entrega do carnê de \""_s + name + u"\"?\r\r"_s;
+        if (!m_session.dialogs().question(u"Confirmação"_s, question))
+            return;
         setBookletDelivered(m_session.db(), m_summary->holderId, !delivered);
+        m_summary->entregue = !delivered;
         m_delivered->setStyleSheet(delivered ? u"background:#FF0000;"_s : u"background:#008000;"_s);
     } catch (const DbError& e) {
         m_session.dialogs().error(

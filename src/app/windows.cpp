@@ -54,6 +54,7 @@ void registerWindows(MainWindow& main)
     registerEnrolmentFee(main);
     registerReportWindows(main);
     registerReceiptWindows(main);
+    registerInstallmentMaintenance(main);
 
     main.registerWindow(u"USUÁRIO/Trocar Usuário"_s, [&main](QWidget* parent) -> QDialog* {
         return new LoginWindow(main.session(), loginHooks(main), parent);

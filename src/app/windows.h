@@ -27,6 +27,9 @@ void registerReportWindows(MainWindow& main);
 // The counter: receive, receive by barcode reader, reverse, and the cash report.
 void registerReceiptWindows(MainWindow& main);
 
+// Installment maintenance: the installment grid's entries and the repairs of "SUPORTE".
+void registerInstallmentMaintenance(MainWindow& main);
+
 // The login at start-up; false when the operator cancelled (the program ends).
 bool showStartupLogin(MainWindow& main, const QString& lastAccess, const QString& hostLabel);
 
