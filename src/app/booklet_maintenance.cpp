@@ -83,7 +83,7 @@ void openRenumber(MainWindow& main)
     if (main.installmentModel()->isEmpty() || main.selectedHolderId() == 0)
         return;
     RenumberWindow window(session, main.selectedHolderId(), main.selectedHolderName(), &main);
-    if (session.openWindow(window) != QDialog::Accepted)
+    if (session.openWindow(window, &main) != QDialog::Accepted)
         return;
     main.refreshSelectedHolder();
     main.SomaDia();

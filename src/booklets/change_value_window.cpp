@@ -122,6 +122,7 @@ void ChangeValueWindow::editar()
 {
     m_valor->setEnabled(true);
     m_valor->setFocus();
+    m_valor->selectAll(); // typing replaces the value
 }
 
 void ChangeValueWindow::onEnter()
