@@ -83,7 +83,7 @@ void registerEnrolmentFee(MainWindow& main)
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-bool openPendingReceipt(MainWindow& main, const PendingInstallment& row, QWidget* parent)
+bool openPendingReceipt(MainWindow& main, const PendingReceiptRow& row, QWidget* parent)
 {
     Session& session = main.session();
     PendingReceiveWindow window(session, row, parent);

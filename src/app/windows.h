@@ -7,7 +7,7 @@ class QWidget;
 namespace zova {
 
 class MainWindow;
-struct PendingInstallment;
+struct PendingReceiptRow;
 
 // Connects every window that exists to its menu entry or button, and the exit steps.
 void registerWindows(MainWindow& main);
@@ -20,7 +20,8 @@ void registerEnrolmentFee(MainWindow& main);
 
 // Receives one pending installment in its window, over `parent` (the pending booklets window),
 // and refreshes today's receipts afterwards. True when it was received.
-bool openPendingReceipt(MainWindow& main, const PendingInstallment& row, QWidget* parent);
+bool openPendingReceipt(MainWindow& main, const PendingReceiptRow& row, QWidget* parent);
+
 // The overdue, paid and up-to-date reports, and batch inactivation.
 void registerReportWindows(MainWindow& main);
 

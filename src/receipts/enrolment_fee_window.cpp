@@ -75,16 +75,20 @@ QLayout* EnrolmentFeeWindow::buildFields()
     m_data = new DateEdit(this);
     m_data->setFixedWidth(m_data->fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 24);
 
+    auto* holder = new QHBoxLayout;
+    holder->setSpacing(8);
+    holder->addWidget(captionLabel(u"TITULAR:"_s, this));
+    holder->addWidget(m_holder, 1);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
-    grid->addWidget(captionLabel(u"TITULAR:"_s, this), 0, 0);
-    grid->addWidget(m_holder, 0, 1, 1, 2);
-    grid->addWidget(captionLabel(u"VALOR"_s, this), 1, 0);
-    grid->addWidget(captionLabel(u"DATA"_s, this), 1, 1);
-    grid->addWidget(m_valor, 2, 0);
-    grid->addWidget(m_data, 2, 1);
-    grid->addWidget(m_banner, 3, 0, 1, 3);
+    grid->addLayout(holder, 0, 0, 1, 3);
+    grid->setRowMinimumHeight(1, 6);
+    grid->addWidget(captionLabel(u"VALOR"_s, this), 2, 0);
+    grid->addWidget(captionLabel(u"DATA"_s, this), 2, 1);
+    grid->addWidget(m_valor, 3, 0);
+    grid->addWidget(m_data, 3, 1);
+    grid->addWidget(m_banner, 3, 2, Qt::AlignRight);
     grid->setColumnStretch(2, 1);
     return grid;
 }

@@ -11,9 +11,14 @@ namespace {
 
 using Step = PendingReceiptError::Step;
 
-SqlValue idBoletoValue(const PendingInstallment& row)
+// The row's identity: holder, number and due date, and the booklet id when the caller knows it.
+QString rowCondition(Connection& conn, const PendingReceiptRow& row)
 {
-    return row.idBoleto ? SqlValue(*row.idBoleto) : SqlValue(nullptr);
+    QString where = conn.compose(u"id_cliente = ? and parcela_boleto = ? and vencimento_parcela_boleto = ?"_s,
+        { row.holderId, row.parcela, row.vencimento });
+    if (row.idBoleto)
+        where += conn.compose(u" and id_boleto = ?"_s, { *row.idBoleto });
+    return where;
 }
 
 // Runs one write of the receipt, telling which one failed.
@@ -26,17 +31,18 @@ template <typename F> void step(Step which, F&& write)
     }
 }
 
-// Locks the pending row for this receipt; another workstation receiving it waits here and then
-// finds it gone.
-bool lockPendingRow(Connection& conn, const PendingInstallment& row)
+// Locks the pending row for this receipt and reads its booklet id; another workstation receiving
+// it waits here and then finds it gone.
+std::optional<SqlValue> lockPendingRow(Connection& conn, const PendingReceiptRow& row)
 {
-    return !conn.query(u"select parcela_boleto from boleto_atrasado where id_cliente = ? and id_boleto <=> ? "
-                       u"and parcela_boleto = ? and vencimento_parcela_boleto = ? for update"_s,
-                    { row.holderId, idBoletoValue(row), row.parcela, row.vencimento })
-                .isEmpty();
+    const ResultSet rs = conn.query(u"select id_boleto from boleto_atrasado where "_s
+        + rowCondition(conn, row) + u" limit 1 for update"_s);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return rs.isNull(0, 0) ? SqlValue(nullptr) : SqlValue(rs.integer(0, 0));
 }
 
-bool hasCashEntry(Connection& conn, const PendingInstallment& row)
+bool hasCashEntry(Connection& conn, const PendingReceiptRow& row)
 {
     return !conn.query(
                     u"select id from caixa where cod_titular = ? and parcela = ? and vencimento = ? limit 1"_s,
@@ -44,11 +50,11 @@ bool hasCashEntry(Connection& conn, const PendingInstallment& row)
                 .isEmpty();
 }
 
-bool hasHistoryRow(Connection& conn, const PendingInstallment& row)
+bool hasHistoryRow(Connection& conn, const PendingReceiptRow& row, const SqlValue& idBoleto)
 {
     return !conn.query(u"select parcela_boleto from boleto_fechado where id_cliente = ? and id_boleto <=> ? "
                        u"and parcela_boleto = ? and vencimento_parcela_boleto = ? limit 1"_s,
-                    { row.holderId, idBoletoValue(row), row.parcela, row.vencimento })
+                    { row.holderId, idBoleto, row.parcela, row.vencimento })
                 .isEmpty();
 }
 
@@ -62,7 +68,7 @@ const QStringList& pendingPaymentForms()
 }
 
 void receivePendingInstallment(
-    Connection& conn, const PendingInstallment& row, const QDate& pagamento, const QString& formaPagamento)
+    Connection& conn, const PendingReceiptRow& row, const QDate& pagamento, const QString& formaPagamento)
 {
     QString collector;
     try {
@@ -72,16 +78,18 @@ void receivePendingInstallment(
     }
 
     Transaction tx(conn);
-    bool pending = false;
-    step(Step::Update, [&] { pending = lockPendingRow(conn, row); });
-    if (!pending)
+    std::optional<SqlValue> idBoleto;
+    step(Step::Update, [&] { idBoleto = lockPendingRow(conn, row); });
+    if (!idBoleto)
         throw PendingReceiptError(Step::Gone, {});
+    // The locked row exactly, also when the caller did not know its booklet id.
+    const QString where = rowCondition(conn, row) + conn.compose(u" and id_boleto <=> ?"_s, { *idBoleto });
     step(Step::Update, [&] {
-        conn.exec(u"update boleto_atrasado set status_parcela_boleto = 'PAGO', pgto_parcela_boleto = ?, "
-                  u"valor_parcela_boleto = ?, f_pagamento = ? where id_cliente = ? and id_boleto <=> ? "
-                  u"and parcela_boleto = ? and vencimento_parcela_boleto = ?"_s,
-            { pagamento, row.valor, formaPagamento, row.holderId, idBoletoValue(row), row.parcela,
-                row.vencimento });
+        conn.exec(conn.compose(
+                      u"update boleto_atrasado set status_parcela_boleto = 'PAGO', pgto_parcela_boleto = ?, "
+                      u"valor_parcela_boleto = ?, f_pagamento = ? where "_s,
+                      { pagamento, row.valor, formaPagamento })
+            + where);
     });
     step(Step::CashBook, [&] {
         if (hasCashEntry(conn, row))
@@ -91,18 +99,12 @@ void receivePendingInstallment(
                 kMoedaParcela.toString() });
     });
     step(Step::History, [&] {
-        if (hasHistoryRow(conn, row))
+        if (hasHistoryRow(conn, row, *idBoleto))
             return;
         conn.exec(u"insert into boleto_fechado values(?, ?, ?, ?, ?, 'PAGO', ?, ?)"_s,
-            { idBoletoValue(row), row.holderId, row.parcela, row.valor, row.vencimento, pagamento,
-                formaPagamento });
+            { *idBoleto, row.holderId, row.parcela, row.valor, row.vencimento, pagamento, formaPagamento });
     });
-    step(Step::Removal, [&] {
-        conn.exec(
-            u"delete from boleto_atrasado where id_cliente = ? and id_boleto <=> ? and parcela_boleto = ? "
-            u"and vencimento_parcela_boleto = ?"_s,
-            { row.holderId, idBoletoValue(row), row.parcela, row.vencimento });
-    });
+    step(Step::Removal, [&] { conn.exec(u"delete from boleto_atrasado where "_s + where); });
     step(Step::Removal, [&] { tx.commit(); });
 }
 

@@ -13,10 +13,11 @@ namespace zova {
 // One installment of a settled booklet still waiting in `boleto_atrasado`. The same number and
 // booklet id can come back in a later booklet (numbering restarted at 1), so the due date is
 // part of what identifies it.
-struct PendingInstallment {
+struct PendingReceiptRow {
     qint64 holderId = 0;
     QString holderName;
-    std::optional<qint64> idBoleto; // NULL in some old rows
+    // When known, the row must also carry this booklet id; the history row takes the stored one.
+    std::optional<qint64> idBoleto;
     int parcela = 0;
     Money valor;
     QDate vencimento;
@@ -56,6 +57,6 @@ private:
 // booklets. A cash-book entry or history row the installment already has (left by an earlier,
 // interrupted receipt) is kept rather than written twice. Throws PendingReceiptError.
 void receivePendingInstallment(
-    Connection& conn, const PendingInstallment& row, const QDate& pagamento, const QString& formaPagamento);
+    Connection& conn, const PendingReceiptRow& row, const QDate& pagamento, const QString& formaPagamento);
 
 } // namespace zova

@@ -35,7 +35,7 @@ QLabel* valueLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-PendingReceiveWindow::PendingReceiveWindow(Session& session, PendingInstallment row, QWidget* parent)
+PendingReceiveWindow::PendingReceiveWindow(Session& session, PendingReceiptRow row, QWidget* parent)
     : QDialog(parent)
     , m_session(session)
     , m_row(std::move(row))

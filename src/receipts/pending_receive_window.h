@@ -20,7 +20,7 @@ class PendingReceiveWindow : public QDialog {
     Q_OBJECT
 
 public:
-    PendingReceiveWindow(Session& session, PendingInstallment row, QWidget* parent = nullptr);
+    PendingReceiveWindow(Session& session, PendingReceiptRow row, QWidget* parent = nullptr);
 
     // Asks, then receives the installment; false when declined, refused or failed (nothing
     // written then). Closes the window after a receipt.
@@ -52,7 +52,7 @@ private:
     void showFailure(const PendingReceiptError& e);
 
     Session& m_session;
-    PendingInstallment m_row;
+    PendingReceiptRow m_row;
     bool m_placed = false;
 
     CurrencyEdit* m_valor = nullptr;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "receipts/enrolment_fee_window.h"
+#include "receipts/pending_receive_window.h"
 #include "support/session_test.h"
 #include "ui/currency_edit.h"
 #include "ui/result_table_model.h"
@@ -93,6 +94,24 @@ TEST_F(EnrolmentFeeWiringTest, ExcluirAdesaoFromTheGridAndNotInStandardMode)
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(main.feeGrid()->model()->rowCount(), 0);
     EXPECT_EQ(main.panelLabel(u"RECEBIMENTOS PARCELAS"_s)->text(), u"000"_s);
+}
+
+// The pending list hands a row over without its booklet id; today's receipts follow the receipt.
+TEST_F(EnrolmentFeeWiringTest, PendingReceiptRefreshesTodaysReceipts)
+{
+    conn().exec(
+        u"insert into boleto_atrasado values (4, 2, 9, 35, '2023-09-10', 'PENDENTE', NULL, NULL, NULL)"_s);
+    main.selectHolder(2);
+    opener.onOpen = [this](QDialog& d) {
+        auto* w = qobject_cast<PendingReceiveWindow*>(&d);
+        EXPECT_NE(w, nullptr);
+        dialogs.answer(true);
+        return w && w->Receber() ? 1 : 0;
+    };
+    EXPECT_TRUE(
+        openPendingReceipt(main, { 2, u"BIA"_s, {}, 9, Money::fromReais(35), { 2023, 9, 10 } }, &main));
+    EXPECT_EQ(main.panelLabel(u"RECEBIMENTOS PARCELAS"_s)->text(), u"001"_s);
+    EXPECT_EQ(main.panelLabel(u"PENDÊNCIA"_s)->text(), u"NENHUMA"_s);
 }
 
 } // namespace

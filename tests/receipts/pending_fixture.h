@@ -20,7 +20,7 @@ protected:
     }
 
     // A pending installment as settlement leaves it, and the row the pending list hands over.
-    PendingInstallment insertPending(qint64 holder, const QString& titular, qint64 idBoleto, int parcela,
+    PendingReceiptRow insertPending(qint64 holder, const QString& titular, qint64 idBoleto, int parcela,
         const QDate& due, Money valor = Money::fromReais(35))
     {
         conn().exec(

@@ -33,7 +33,7 @@ protected:
 // id: only the one received, told apart by its due date, is paid, copied and removed.
 TEST_F(PendingReceiptTest, ReceivesOnlyTheRowOfItsDueDateForAFiveDigitHolder)
 {
-    const PendingInstallment row = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 11, { 2025, 11, 10 });
+    const PendingReceiptRow row = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 11, { 2025, 11, 10 });
     insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 11, { 2024, 11, 10 });
     insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 12, { 2025, 12, 10 });
 
@@ -85,7 +85,7 @@ TEST_F(PendingReceiptTest, ReceivesOnlyTheRowOfItsDueDateForAFiveDigitHolder)
 // open from the button, while Enter closes it as it always does; nothing is written either way.
 TEST_F(PendingReceiptTest, AmountLockedDateAfterEditarAndDeclineWritesNothing)
 {
-    const PendingInstallment row = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 3, { 2024, 3, 10 });
+    const PendingReceiptRow row = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 3, { 2024, 3, 10 });
     PendingReceiveWindow window(session, row);
     showActive(window);
     EXPECT_FALSE(window.valorField()->isEnabled());
@@ -134,7 +134,7 @@ TEST_F(PendingReceiptTest, AFailureAnywhereLeavesNothingWritten)
         { u"boleto_atrasado"_s, u"delete"_s,
             u"Ocorreu um erro ao fazer exclusão das parcelas para fechamento do carnê. "_s + cancelled },
     };
-    const PendingInstallment row = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 3, { 2024, 3, 10 });
+    const PendingReceiptRow row = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 3, { 2024, 3, 10 });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         conn().exec(u"update clientes set cobrador = ?"_s,
@@ -161,7 +161,7 @@ TEST_F(PendingReceiptTest, AFailureAnywhereLeavesNothingWritten)
 // interrupted receipt left marked paid with its cash entry is completed without a second entry.
 TEST_F(PendingReceiptTest, NeverASecondCashEntry)
 {
-    const PendingInstallment first = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 3, { 2024, 3, 10 });
+    const PendingReceiptRow first = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 3, { 2024, 3, 10 });
     PendingReceiveWindow a(session, first);
     PendingReceiveWindow b(session, first);
     dialogs.answer(true);
@@ -174,17 +174,19 @@ TEST_F(PendingReceiptTest, NeverASecondCashEntry)
     EXPECT_EQ(count(u"caixa"_s), 1);
     EXPECT_EQ(count(u"boleto_fechado"_s), 1);
 
-    const PendingInstallment halfDone = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 4, { 2024, 4, 10 });
+    // An old row without booklet id, handed over by holder, number and due date only.
+    PendingReceiptRow halfDone = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 7, 4, { 2024, 4, 10 });
+    halfDone.idBoleto.reset();
     conn().exec(
-        u"update boleto_atrasado set status_parcela_boleto = 'PAGO', pgto_parcela_boleto = '2024-05-02' "
-        "where parcela_boleto = 4"_s);
+        u"update boleto_atrasado set status_parcela_boleto = 'PAGO', pgto_parcela_boleto = '2024-05-02', "
+        "id_boleto = NULL where parcela_boleto = 4"_s);
     conn().exec(u"insert into caixa values (9, 12345, 'JOSÉ D''ÁVILA', 4, 'PEDRO COBRA', 35, '2024-04-10', "
                 "'2024-05-02', 'À VISTA')"_s);
     PendingReceiveWindow c(session, halfDone);
     dialogs.answer(true);
     EXPECT_TRUE(c.Receber());
     EXPECT_EQ(count(u"caixa"_s, u"parcela = 4"_s), 1);
-    EXPECT_EQ(count(u"boleto_fechado"_s, u"parcela_boleto = 4"_s), 1);
+    EXPECT_EQ(count(u"boleto_fechado"_s, u"parcela_boleto = 4 and id_boleto is null"_s), 1);
     EXPECT_EQ(count(u"boleto_atrasado"_s), 0);
 }
 
