@@ -140,6 +140,18 @@ TEST_F(EnrolmentFeeTest, ExistingFeeIsShownReadOnly)
     EXPECT_EQ(count(u"caixa"_s), 1);
 }
 
+// Without a password nothing is written: the window only shows.
+TEST_F(EnrolmentFeeTest, StandardModeOnlyShows)
+{
+    session.setOperatorLabel(u"PADRÃO"_s);
+    EnrolmentFeeWindow window(session, context());
+    EXPECT_TRUE(window.isReadOnly());
+    EXPECT_FALSE(window.salvarButton()->isEnabled());
+    window.valorField()->setValue(Money::fromReais(50));
+    EXPECT_FALSE(window.Valida());
+    EXPECT_EQ(count(u"adesao"_s) + count(u"caixa"_s), 0);
+}
+
 // A fee of 50,00 and two pending installments of 35,00 received today.
 TEST_F(EnrolmentFeeTest, TodaysPanelCountsTheFeeWithTheReceipts)
 {
