@@ -70,10 +70,10 @@ bool bringIn(MainWindow& main, const Installment& installment)
     return main.selectedHolderId() == installment.holderId && showInstallment(main, installment.parcela);
 }
 
+// Opens whatever holder is selected: the stub names its own holder, and a counter that starts
+// on a holder without a booklet must still take the reader.
 void receiveByBarcode(MainWindow& main)
 {
-    if (main.installmentModel()->isEmpty())
-        return;
     BarcodeWindowHooks hooks;
     BarcodeWindow* opened = nullptr;
     hooks.receive = [&main, &opened](const Installment& installment) {

@@ -103,6 +103,9 @@ void BarcodeWindow::showEvent(QShowEvent* event)
 void BarcodeWindow::ready()
 {
     m_scan->clear();
+    // Back from the receive window the reader types at once: this window takes the keyboard again
+    // even where the desktop does not hand it back.
+    activateWindow();
     m_scan->setFocus();
 }
 

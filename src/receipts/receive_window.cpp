@@ -86,6 +86,8 @@ QLayout* ReceiveWindow::buildFields()
     m_amount->setValue(m_installment.valor);
     m_amount->setEnabled(false);
     m_amount->setMinimumWidth(130);
+    // The amount to collect is read at a glance, also while it is locked.
+    m_amount->setStyleSheet(u"QLineEdit { font-weight: bold; } QLineEdit:disabled { color: black; }"_s);
     m_date = new DateEdit(this);
     m_date->setDate(m_session.clock().today());
     m_date->setEnabled(false);

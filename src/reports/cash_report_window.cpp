@@ -64,7 +64,9 @@ void CashReportWindow::fillCollectors()
         return;
     }
     m_filled = true;
-    m_collector->setCurrentIndex(std::min(rows.rowCount(), m_collector->count()) - 1);
+    // The whole day's cash first: counting the blank names read put the choice on the last
+    // collector whenever no holder lacked one, and the report then hid everyone else's money.
+    m_collector->setCurrentIndex(m_collector->count() - 1);
 }
 
 void CashReportWindow::FormActivate()

@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(CashReportTest, PreselectsByTheCountOfCollectorsRead)
+TEST_F(CashReportTest, StartsOnEveryCollectorAndKeepsTheChoice)
 {
     addHolder({ 1, u"A"_s, u"X"_s, u"ATIVO"_s, u"NÃO"_s, u"PEDRO"_s });
     addHolder({ 2, u"B"_s, u"X"_s, u"ATIVO"_s, u"NÃO"_s, u"JOAO"_s });
@@ -43,7 +43,7 @@ TEST_F(CashReportTest, PreselectsByTheCountOfCollectorsRead)
         window.FormActivate();
         EXPECT_EQ(window.windowTitle(), u"Funeraria - RELATÓRIO DE CAIXA"_s);
         EXPECT_EQ(window.collectorList()->count(), 3); // JOAO, PEDRO, TODOS
-        EXPECT_EQ(window.collectorList()->currentText(), u"PEDRO"_s);
+        EXPECT_EQ(window.collectorList()->currentText(), u"TODOS"_s);
         window.collectorList()->setCurrentIndex(0);
         window.FormActivate(); // back from a preview: the choice stays
         EXPECT_EQ(window.collectorList()->currentText(), u"JOAO"_s);
