@@ -69,10 +69,13 @@ protected:
 TEST_F(CounterTest, ScannedStubOfAHolderMissingFromTheListIsReceivedOnThatHolder)
 {
     holder(1, u"ANA"_s);
+    conn().exec(
+        u"insert into clientes (id, titular, cobrador, status) values (3, 'CARLA', 'PEDRO', 'ATIVO')"_s);
     main.openDataSets();
-    main.searchField()->setText(u"ANA"_s);
+    main.searchField()->setText(u"CARLA"_s);
+    main.selectHolder(3); // no booklet: the reader is taken all the same
     holder(2, u"BRUNO"_s); // registered elsewhere after the list was read
-    ASSERT_EQ(main.selectedHolderId(), 1);
+    ASSERT_EQ(main.selectedHolderId(), 3);
 
     bool receiveShown = false;
     opener.onOpen = [&](QDialog& d) {
