@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "booklets/generation.h"
+#include "booklets/installment_maintenance.h"
 #include "core/barcode.h"
 #include "receipts/barcode_window.h"
 #include "receipts/receive_window.h"
@@ -137,6 +139,45 @@ TEST_F(CounterTest, ReceiveThenReverseFromTheMainWindow)
 
     main.button(u"&ESTORNAR"_s)->click();
     EXPECT_EQ(dialogs.last().text, u"Não é possível estornar parcela em aberto."_s);
+}
+
+// A booklet generated, then renumbered from 5: the stubs printed before keep their codes and
+// reach the installments printed on them.
+TEST_F(CounterTest, OldStubsReachTheirInstallmentsAfterARenumbering)
+{
+    conn().exec(u"insert into clientes (id, titular, cobrador, status, vencimento, valorparcela, seguro) "
+                u"values (1, 'ANA', 'PEDRO', 'ATIVO', '10', 40, 0)"_s);
+    GenerationRequest booklet;
+    booklet.holderId = 1;
+    booklet.base = Money::fromReais(40);
+    booklet.firstMonth = 1;
+    booklet.firstYear = 2024;
+    generateBooklet(conn(), booklet);
+    ASSERT_EQ(renumberInstallments(conn(), 1, 5), 12);
+    main.openDataSets();
+
+    opener.onOpen = [&](QDialog& d) {
+        if (auto* scan = qobject_cast<BarcodeWindow*>(&d)) {
+            scan->scanField()->setText(u"0000010003"_s); // printed as installment 3
+            scan->scan();
+            return 0;
+        }
+        auto* receive = qobject_cast<ReceiveWindow*>(&d);
+        EXPECT_NE(receive, nullptr);
+        if (!receive)
+            return 0;
+        EXPECT_EQ(currentParcela(), 7);
+        dialogs.answer(true); // 6 is open
+        dialogs.answer(true);
+        receive->salvarButton()->click();
+        return receive->result();
+    };
+    main.button(u"RECEBER VIA &LEITOR (F3)"_s)->click();
+    const ResultSet paid = conn().query(
+        u"select parcela_boleto, vencimento_parcela_boleto from boleto where status_parcela_boleto = 'PAGO'"_s);
+    ASSERT_EQ(paid.rowCount(), 1);
+    EXPECT_EQ(paid.integer(0, 0), 7);
+    EXPECT_EQ(paid.date(0, 1), QDate(2024, 3, 10));
 }
 
 } // namespace
