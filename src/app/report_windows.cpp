@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "layouts/report_output.h"
+#include "reports/batch_inactivation_window.h"
 #include "reports/direct_listings.h"
 #include "reports/overdue_windows.h"
 #include "reports/paid_windows.h"
@@ -39,6 +40,14 @@ void registerReportWindows(MainWindow& main)
         [&s, &main] { printPendingBooklets(s, *defaultReportOutput(s.dialogs()), &main); });
     main.registerAction(u"RELATÓRIO/Adimplentes - Relação"_s,
         [&s, &main] { printUpToDateList(s, *defaultReportOutput(s.dialogs()), &main); });
+    main.registerWindow(
+        u"MANUTENÇÃO/Inativar Titulares com Pendências"_s, [&main](QWidget* parent) -> QDialog* {
+            BatchInactivationHooks hooks;
+            hooks.holderChosen = [&main](qint64 id) { main.selectHolder(id); };
+            // As the login's cancel: no log clean-up and no backup on this way out.
+            hooks.closeProgram = [&main] { main.leaveNow(); };
+            return new BatchInactivationWindow(main.session(), std::move(hooks), parent);
+        });
 }
 
 } // namespace zova

@@ -193,6 +193,8 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
         return column.title;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(column));
+    case Qt::ToolTipRole:
+        return column.toolTip.isEmpty() ? QVariant() : QVariant(column.toolTip);
     default:
         return {};
     }

@@ -30,13 +30,14 @@ struct CellFormat {
 
 // One visible column of a grid: which field (found without regard to letter case), its title,
 // format, alignment (by default right for numbers, centred for dates and times, left for text)
-// and width hint in pixels (0: let the view decide).
+// width hint in pixels (0: let the view decide) and the title's tooltip.
 struct GridColumn {
     QString field;
     QString title;
     CellFormat format = CellFormat::text();
     std::optional<Qt::Alignment> alignment = std::nullopt;
     int width = 0;
+    QString toolTip = {};
 };
 
 // A read-only grid over the rows of one query, with per-column formats and per-row colours.
