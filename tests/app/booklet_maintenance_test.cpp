@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "booklets/change_value_window.h"
+#include "booklets/generation.h"
 #include "booklets/maintenance_fixture.h"
 #include "booklets/renumber_window.h"
+#include "receipts/barcode_lookup.h"
 #include "ui/currency_edit.h"
 #include "ui/result_table_model.h"
 
@@ -88,6 +90,11 @@ TEST_F(BookletMaintenanceTest, GridEntriesOpenChangeValueAndRenumberAndReselect)
     EXPECT_EQ(gridNumbers(), QStringList({ u"13"_s, u"14"_s, u"15"_s, u"16"_s }));
     EXPECT_EQ(currentInstallmentRow(), 0);
     EXPECT_EQ(cashEntries(57), expectedPairs(13, 1, kDue));
+    // The stub printed as installment 3 still reaches the installment printed on it, now 15.
+    const ResultSet scanned = findScannedInstallment(conn(), installmentBarcode(57, 3));
+    ASSERT_EQ(scanned.rowCount(), 1);
+    EXPECT_EQ(scanned.integer(0, u"parcela_boleto"), 15);
+    EXPECT_EQ(scanned.date(0, u"vencimento_parcela_boleto"), kDue.addMonths(2));
 
     // A holder without installments: nothing opens.
     opener.opened.clear();
@@ -131,9 +138,10 @@ TEST_F(BookletMaintenanceTest, DeliveredFlagAsksBothWaysAndOutlivesTheBooklet)
 
     // The booklet is settled and a new one generated: the flag belongs to the holder.
     conn().exec(u"delete from boleto where id_cliente = 57"_s);
-    booklet(57, 5, 12, QDate(2024, 5, 10));
+    generateBooklet(conn(), { .holderId = 57, .base = Money::fromReais(35), .firstMonth = 6 });
     main.selectHolder(58);
     main.selectHolder(57);
+    ASSERT_EQ(gridNumbers().size(), 12);
     EXPECT_TRUE(flag->styleSheet().contains(u"#008000"_s));
     EXPECT_EQ(flag->toolTip(), u"CARNÊ ENTREGUE"_s);
 

@@ -13,8 +13,9 @@ protected:
         const QString& status = QStringLiteral("ATIVO"))
     {
         conn().exec(
-            QStringLiteral("insert into clientes (id, titular, status, cobrador, datacontrato, carne) "
-                           "values (?, ?, ?, 'PEDRO COBRA', '2023-01-10', 2)"),
+            QStringLiteral("insert into clientes (id, titular, status, cobrador, datacontrato, carne, "
+                           "vencimento, ultimaparcela) values (?, ?, ?, 'PEDRO COBRA', '2023-01-10', 2, "
+                           "'10', 12)"),
             { id, name, status });
     }
 
