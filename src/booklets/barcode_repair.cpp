@@ -12,16 +12,17 @@ namespace zova {
 
 namespace {
 
-const QString kMissing = u"from boleto b join clientes c on c.id = b.id_cliente where c.status = 'ATIVO' and "
-                         "(b.barcode is null or b.barcode = '')"_s;
+// Installments first: each batch then reads on in the index's order from where the last one
+// ended, instead of sorting every active holder's rows again.
+const QString kMissing = u"from boleto b straight_join clientes c on c.id = b.id_cliente where c.status = "
+                         "'ATIVO' and (b.barcode is null or b.barcode = '')"_s;
 
 struct Key {
     qint64 holder = 0;
     qint64 parcela = 0;
 };
 
-// The next rows after `after`, in index order, so each batch starts where the last one ended
-// instead of scanning the repaired rows again.
+// The next rows after `after`, in the index's order.
 std::vector<Key> nextRows(Connection& conn, const Key& after, int batch)
 {
     const QString sql = u"select b.id_cliente, b.parcela_boleto "_s + kMissing
@@ -35,19 +36,22 @@ std::vector<Key> nextRows(Connection& conn, const Key& after, int batch)
     return keys;
 }
 
+// The batch's barcodes go to a scratch table of this connection in one insert, then into the
+// installments in one joined update.
 quint64 writeBarcodes(Connection& conn, const std::vector<Key>& keys)
 {
     QString rows;
     std::vector<SqlValue> values;
     values.reserve(keys.size() * 3);
     for (const Key& k : keys) {
-        rows += rows.isEmpty() ? u"select ? as i, ? as p, ? as c"_s : u" union all select ?, ?, ?"_s;
+        rows += rows.isEmpty() ? u"(?, ?, ?)"_s : u", (?, ?, ?)"_s;
         values.insert(values.end(), { k.holder, k.parcela, installmentBarcode(k.holder, k.parcela) });
     }
-    const QString sql = u"update boleto b join ("_s + rows
-        + u") v on b.id_cliente = v.i and b.parcela_boleto = v.p set b.barcode = v.c "
-          "where b.barcode is null or b.barcode = ''"_s;
-    return conn.exec(sql, values);
+    conn.exec(u"delete from reparo_barcode"_s);
+    conn.exec(QString(u"insert into reparo_barcode values "_s + rows), values);
+    return conn.exec(
+        u"update boleto b join reparo_barcode v on b.id_cliente = v.i and b.parcela_boleto = v.p "
+        "set b.barcode = v.c where b.barcode is null or b.barcode = ''"_s);
 }
 
 } // namespace
@@ -60,6 +64,8 @@ int countMissingBarcodes(Connection& conn)
 int fillMissingBarcodes(Connection& conn, const RepairProgress& progress, int batch)
 {
     const int total = countMissingBarcodes(conn);
+    conn.exec(u"create temporary table if not exists reparo_barcode (i int not null, p int not null, "
+              "c varchar(12) not null, primary key (i, p)) engine = memory"_s);
     int done = 0;
     quint64 filled = 0;
     Key after { -1, 0 };
