@@ -29,8 +29,9 @@ void MainWindow::showRecordProgress(int row, int total)
     m_progressPanel->setAlignment(Qt::AlignCenter);
     m_progressPanel->setAutoFillBackground(true);
     m_progress->setTextVisible(false);
+    // Before the count is known the panel reads "Registro 00001 de 00000" over an empty bar.
     m_progress->setMaximum(std::max(total, 1));
-    m_progress->setValue(std::min(row, std::max(total, 1)));
+    m_progress->setValue(total > 0 ? std::min(row, total) : 0);
     m_progressPanel->setText(u"Registro "_s + counterText(row) + u" de "_s + counterText(total));
     m_progress->show();
     m_progressPanel->show();
