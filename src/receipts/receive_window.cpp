@@ -239,7 +239,9 @@ void ReceiveWindow::Receber()
         if (!acceptCarry(Recalcula(db, i.holderId, i.parcela, i.valor, amount)))
             return;
         Receipt r { i.holderId, i.titular, i.parcela, amount, m_date->date(), m_form->currentText() };
-        if (!acceptCarry(receiveInstallment(db, r)))
+        // Told once above; only a later installment removed meanwhile is told again.
+        const CarryOver written = receiveInstallment(db, r);
+        if (written.outcome == CarryOver::Outcome::NoLater && !acceptCarry(written))
             return;
     } catch (const ReceiptRefused& e) {
         dialogs.error(u"Erro"_s, e.text());

@@ -111,6 +111,24 @@ TEST_F(ReceiveWindowTest, RefusalsWriteNothing)
     EXPECT_TRUE(received.isEmpty());
 }
 
+TEST_F(ReceiveWindowTest, MoreThanDueWithTheNextPaidWarnsOnceAndChangesNothingElse)
+{
+    setInstallment(1, 2, u"status_parcela_boleto = 'PAGO'"_s);
+    auto w = window(1);
+    w->show();
+    typeAmount(*w, u"55"_s);
+    dialogs.answer(true);
+    w->salvarButton()->click();
+    EXPECT_EQ(dialogs.texts(),
+        (QStringList { u"Deseja baixar a parcela \"1\" do(a) titular: \"JOSE DA SILVA\"?\r\r"_s,
+            u"A parcela posterior: \"2\" encontra-se PAGA. Não será possível passar a diferença do valor na "
+            u"parcela seguinte.\r\r"_s }));
+    EXPECT_EQ(installment(1, 1, u"concat(status_parcela_boleto, valor_parcela_boleto)"_s), u"PAGO55.00"_s);
+    EXPECT_EQ(
+        conn().query(u"select count(*) from boleto where valor_parcela_boleto <> 40"_s).integer(0, 0), 1);
+    EXPECT_EQ(cashCount(u"valor = 55"_s), 1);
+}
+
 TEST_F(ReceiveWindowTest, LastInstallmentOnlyWhole)
 {
     setInstallment(1, 11, u"status_parcela_boleto = 'PAGO'"_s);
