@@ -1,5 +1,6 @@
 #include "receipts/receive_window.h"
 
+#include "receipts/amount_keys.h"
 #include "ui/colours.h"
 #include "ui/currency_edit.h"
 #include "ui/date_edit.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -77,7 +77,7 @@ ReceiveWindow::ReceiveWindow(
     connect(m_salvar, &QPushButton::clicked, this, &ReceiveWindow::Valida);
     connect(m_editar, &QPushButton::clicked, this, &ReceiveWindow::editar);
     connect(m_sair, &QPushButton::clicked, this, &ReceiveWindow::reject);
-    m_amount->installEventFilter(this);
+    restrictToAmountKeys(m_amount, m_session.dialogs());
 }
 
 QLayout* ReceiveWindow::buildFields()
@@ -138,18 +138,6 @@ void ReceiveWindow::showEvent(QShowEvent* event)
         move(area.x() + (area.width() - frameGeometry().width()) / 2, area.y() + 200);
     }
     m_form->setFocus();
-}
-
-bool ReceiveWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_amount && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!isNumericSearchKey(key)) {
-            m_session.dialogs().warning(u"Atenção"_s, u"Insira somente valores numéricos!"_s);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ReceiveWindow::editar()

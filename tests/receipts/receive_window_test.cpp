@@ -41,6 +41,14 @@ protected:
     QList<int> received;
 };
 
+// The keypad's point types the decimal comma: "30.5" is thirty reais and fifty, not 305.
+TEST_F(ReceiveWindowTest, PointTypesTheDecimalComma)
+{
+    auto w = window(5);
+    typeAmount(*w, u"30.5"_s);
+    EXPECT_EQ(w->amountField()->value(), Money::fromCents(3050));
+}
+
 TEST_F(ReceiveWindowTest, SavesWithCarryLogAndRefresh)
 {
     auto w = window(5);
