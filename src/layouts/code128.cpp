@@ -15,6 +15,8 @@ bool drawCode128(QPainter& painter, const QRectF& box, const QString& text)
         return false;
     symbol->symbology = BARCODE_CODE128B;
     symbol->show_hrt = 0;
+    // The quiet zones belong to the box: a frame or a rule drawn next to it never reads as a bar.
+    symbol->output_options |= BARCODE_QUIET_ZONES;
     const QByteArray data = text.toLatin1();
     if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
             static_cast<int>(data.size()))

@@ -86,6 +86,15 @@ Element& Band::barcode(const QRectF& mm, const QString& fieldName)
     return add(std::move(e));
 }
 
+Element& Band::qrCode(const QRectF& mm, const QString& fieldName)
+{
+    Element e;
+    e.kind = ElementKind::QrCode;
+    e.rect = mm;
+    e.field = fieldName;
+    return add(std::move(e));
+}
+
 Element& Band::line(QPointF fromMm, QPointF toMm, double penMm)
 {
     Element e;

@@ -92,6 +92,7 @@ enum class ElementKind {
     System, // text with {page}, {pages}, {date}, {time} replaced at print time
     Picture, // an image stretched to its box
     Barcode, // Code 128 (set B) bars of a column or of a fixed text
+    QrCode, // a QR code of a column or of a fixed text
     Line,
     Frame,
 };
@@ -109,6 +110,7 @@ struct Element {
     QImage picture;
     double penMm = 0.2;
     QColor penColor = Qt::black;
+    Qt::PenStyle penStyle = Qt::SolidLine;
     QColor fill;
 
     Element& named(const QString& n)
@@ -124,6 +126,12 @@ struct Element {
     Element& withFormat(const QString& f)
     {
         format = f;
+        return *this;
+    }
+    Element& pen(const QColor& c, Qt::PenStyle s = Qt::SolidLine)
+    {
+        penColor = c;
+        penStyle = s;
         return *this;
     }
 };
@@ -165,6 +173,7 @@ public:
     Element& systemText(const QRectF& mm, const QString& pattern, const TextStyle& style = {});
     Element& picture(const QRectF& mm, const QImage& image);
     Element& barcode(const QRectF& mm, const QString& fieldName);
+    Element& qrCode(const QRectF& mm, const QString& fieldName);
     Element& line(QPointF fromMm, QPointF toMm, double penMm = 0.2);
     Element& frame(const QRectF& mm, double penMm = 0.2, const QColor& fill = {});
 

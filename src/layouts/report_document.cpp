@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "layouts/code128.h"
 #include "layouts/field_format.h"
+#include "layouts/qr_code.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -185,6 +186,7 @@ QString ReportDocument::elementText(const Element& e, int row, int page) const
         return e.text;
     case ElementKind::Field:
     case ElementKind::Barcode:
+    case ElementKind::QrCode:
         if (e.field.isEmpty())
             return e.text;
         return formatField(
@@ -219,8 +221,11 @@ void ReportDocument::paintElement(QPainter& p, const Element& e, const Placed& a
     case ElementKind::Barcode:
         drawCode128(p, box, elementText(e, at.row, page));
         break;
+    case ElementKind::QrCode:
+        drawQrCode(p, box, elementText(e, at.row, page));
+        break;
     case ElementKind::Line: {
-        QPen pen(e.penColor, e.penMm * kUnitsPerMm);
+        QPen pen(e.penColor, e.penMm * kUnitsPerMm, e.penStyle);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
         p.drawLine(box.topLeft(), box.bottomRight());
@@ -228,7 +233,7 @@ void ReportDocument::paintElement(QPainter& p, const Element& e, const Placed& a
     }
     case ElementKind::Frame:
         if (e.penMm > 0) {
-            QPen pen(e.penColor, e.penMm * kUnitsPerMm);
+            QPen pen(e.penColor, e.penMm * kUnitsPerMm, e.penStyle);
             pen.setJoinStyle(Qt::MiterJoin);
             p.setPen(pen);
         } else {
