@@ -77,11 +77,12 @@ void paymentPart(Band& band, const Artwork& art)
     const double fieldsRight = art.pix ? kPixLeft : r; // rows 3 and 4 make room for the QR code
     band.frame(QRectF(kPixLeft, kRules[1], r - kPixLeft, kRules[2] - kRules[1]), 0, kTint);
     header(band, l, r, art.tradeName, u"CARNÊ DE PAGAMENTO"_s);
-    band.label(QRectF(l + 1.2, 19.4, r - l - 2.4, 2.8), art.subtitle,
-        TextStyle().size(6).setBold().inColor(kInk));
+    band.label(
+        QRectF(l + 1.2, 19.4, r - l - 2.4, 2.8), art.subtitle, TextStyle().size(6).setBold().inColor(kInk));
     band.label(QRectF(l + 1.2, 22.1, r - l - 2.4, 2.8),
-        art.pix ? u"Pague no escritório, com o cobrador ou por PIX com o código ao lado do código de barras."_s
-                : u"Pague até o vencimento no escritório ou com o cobrador e guarde o recibo ao lado."_s,
+        art.pix
+            ? u"Pague no escritório, com o cobrador ou por PIX com o código ao lado do código de barras."_s
+            : u"Pague até o vencimento no escritório ou com o cobrador e guarde o recibo ao lado."_s,
         TextStyle().size(5).inColor(kCaptionColor));
     rule(band, l, r, kRules[0]);
     rule(band, l, r, kRules[1]);

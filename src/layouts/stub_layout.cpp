@@ -52,8 +52,11 @@ void addFeeLabels(Band& band, bool pix)
     band.label(QRectF(135.5, 27.3, 24.4, 3.6), u"ADESÃO"_s, bold).named(u"adesao2"_s).hidden();
     // Centred where the bars would be.
     const TextStyle centred = TextStyle().size(9).setBold().align(Qt::AlignHCenter);
-    band.label(QRectF(1.1, 55.6, 90.4, 4.2), u"PARCELA ÚNICA DE ADESÃO"_s, centred).named(u"unica1"_s).hidden();
-    const QRectF paymentBox = pix ? QRectF(96.0, 55.3, stub::kPixLeft - 96.5, 4.2) : QRectF(98.6, 55.3, 84.4, 4.2);
+    band.label(QRectF(1.1, 55.6, 90.4, 4.2), u"PARCELA ÚNICA DE ADESÃO"_s, centred)
+        .named(u"unica1"_s)
+        .hidden();
+    const QRectF paymentBox
+        = pix ? QRectF(96.0, 55.3, stub::kPixLeft - 96.5, 4.2) : QRectF(98.6, 55.3, 84.4, 4.2);
     band.label(paymentBox, u"PARCELA ÚNICA DE ADESÃO"_s, centred).named(u"unica2"_s).hidden();
 }
 
