@@ -26,6 +26,7 @@ EnrolmentFeeContext feeContext(MainWindow& main)
     const QModelIndex current = main.installmentGrid()->currentIndex();
     if (current.isValid())
         context.selectedInstallment = rows.integer(current.row(), u"parcela_boleto");
+    context.print = [&main](QWidget* window) { printEnrolmentFeeStubs(main, window); };
     return context;
 }
 

@@ -55,6 +55,7 @@ void registerWindows(MainWindow& main)
     registerReportWindows(main);
     registerReceiptWindows(main);
     registerInstallmentMaintenance(main);
+    registerStubPrints(main);
 
     main.registerWindow(u"USUÁRIO/Trocar Usuário"_s, [&main](QWidget* parent) -> QDialog* {
         return new LoginWindow(main.session(), loginHooks(main), parent);

@@ -31,6 +31,11 @@ void registerReceiptWindows(MainWindow& main);
 // Installment maintenance: the installment grid's entries and the repairs of "SUPORTE".
 void registerInstallmentMaintenance(MainWindow& main);
 
+// The stub prints: whole booklet (F4), chosen installments, blank stubs.
+void registerStubPrints(MainWindow& main);
+// The selected holder's enrolment-fee receipt, over `window`.
+void printEnrolmentFeeStubs(MainWindow& main, QWidget* window);
+
 // The login at start-up; false when the operator cancelled (the program ends).
 bool showStartupLogin(MainWindow& main, const QString& lastAccess, const QString& hostLabel);
 
