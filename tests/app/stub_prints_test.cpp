@@ -63,7 +63,8 @@ TEST_F(StubPrintsTest, PrintInstallmentOpensThePickerWithoutALogEntry)
 
 TEST_F(StubPrintsTest, TheEnrolmentFeeWindowPrintsTheReceipt)
 {
-    conn().exec(u"insert into boleto values (1, 57, 1, 40.00, '2024-06-10', 'PENDENTE', NULL, '0000570001', NULL)"_s);
+    conn().exec(
+        u"insert into boleto values (1, 57, 1, 40.00, '2024-06-10', 'PENDENTE', NULL, '0000570001', NULL)"_s);
     conn().exec(u"insert into adesao values (1, 57, 'ANA', 50.00, '2024-05-02')"_s);
     main.refreshSelectedHolder();
     opener.onOpen = [](QDialog& window) {

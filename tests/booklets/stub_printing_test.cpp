@@ -30,8 +30,8 @@ protected:
     }
 
     // Installment n of holder 57 in `table`, due on the 10th of month n of 2024.
-    void installment(int n, const QString& status = u"PENDENTE"_s, const QString& table = u"boleto"_s,
-        int year = 2024)
+    void installment(
+        int n, const QString& status = u"PENDENTE"_s, const QString& table = u"boleto"_s, int year = 2024)
     {
         conn().exec(QString(u"insert into "_s + table + u" values (?, 57, ?, 40.50, ?, ?, NULL, ?, NULL)"_s),
             { n, n, QDate(year, 1, 10).addMonths(n - 1), status, installmentBarcode(57, n) });
@@ -67,7 +67,8 @@ TEST_F(StubPrintingTest, WholeBookletPrintsEveryInstallmentInOrderPaidIncludedAn
     for (int page = 0; page < 3; ++page) {
         QStringList stored;
         for (int n = page * 4 + 1; n <= page * 4 + 4; ++n) {
-            EXPECT_EQ(pages[page].count(QRegularExpression(u"\\b%1\\b"_s.arg(n, 4, 10, QChar(u'0')))), 2) << n;
+            EXPECT_EQ(pages[page].count(QRegularExpression(u"\\b%1\\b"_s.arg(n, 4, 10, QChar(u'0')))), 2)
+                << n;
             stored << (n == 7 ? u"0000570099"_s : barcodeOf(n));
         }
         stored.sort();
@@ -91,7 +92,8 @@ TEST_F(StubPrintingTest, PickedInstallmentsPrintInInstallmentOrderWithTwoDigitsA
 {
     for (int n = 1; n <= 6; ++n)
         installment(n);
-    SelectInstallmentsWindow window(session, 57, kHolder, conn().query(u"select * from boleto order by parcela_boleto"_s));
+    SelectInstallmentsWindow window(
+        session, 57, kHolder, conn().query(u"select * from boleto order by parcela_boleto"_s));
     window.setOutput(&pdfs);
     showActive(window);
     EXPECT_EQ(window.windowTitle(), u"FUNERARIA - SELECIONAR PARCELAS"_s);
@@ -103,8 +105,10 @@ TEST_F(StubPrintingTest, PickedInstallmentsPrintInInstallmentOrderWithTwoDigitsA
 
     // Picked 5 first, then 3: still printed 03 before 05.
     auto* selection = window.grid()->selectionModel();
-    selection->select(window.grid()->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    selection->select(window.grid()->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(
+        window.grid()->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(
+        window.grid()->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window.imprimirButton()->click();
     ASSERT_EQ(pdfs.written().size(), 1);
     const QString page = pdfPages(pdfs.last()).join(u'\f');
@@ -131,7 +135,8 @@ TEST_F(StubPrintingTest, PendingInstallmentsOfEveryPendingBookletWithAChosenNumb
     EXPECT_FALSE(printSelectedPendingInstallments(printer(), 57, kHolder, {}));
     EXPECT_FALSE(printSelectedPendingInstallments(printer(), 57, kHolder, { 9 }));
     EXPECT_EQ(dialogs.texts(),
-        (QStringList { u"Clique em cima da(s) parcela(s) para selecionar."_s, u"Não existem parcelas para impressão."_s }));
+        (QStringList { u"Clique em cima da(s) parcela(s) para selecionar."_s,
+            u"Não existem parcelas para impressão."_s }));
 
     // No current booklet is needed to print pending installments.
     ASSERT_TRUE(printSelectedPendingInstallments(printer(), 57, kHolder, { 5, 3 }));
@@ -141,7 +146,8 @@ TEST_F(StubPrintingTest, PendingInstallmentsOfEveryPendingBookletWithAChosenNumb
     const qsizetype third = page.indexOf(u"10/05/2024"_s);
     EXPECT_TRUE(first >= 0 && first < second && second < third) << page.toStdString();
     EXPECT_FALSE(page.contains(u"10/06/2024"_s));
-    EXPECT_EQ(logTexts(), QStringList { u"IMPRIMIU PARCELAS PENDENTES SELECIONADAS - TITULAR: "_s + kHolder });
+    EXPECT_EQ(
+        logTexts(), QStringList { u"IMPRIMIU PARCELAS PENDENTES SELECIONADAS - TITULAR: "_s + kHolder });
 }
 
 TEST_F(StubPrintingTest, EnrolmentFeesPrintAfterTheConfirmationWithoutBarsAndWithoutLog)
@@ -149,7 +155,8 @@ TEST_F(StubPrintingTest, EnrolmentFeesPrintAfterTheConfirmationWithoutBarsAndWit
     EXPECT_FALSE(printEnrolmentFeeReceipt(printer(), 57, kHolder));
     EXPECT_EQ(dialogs.texts(), QStringList { u"Não há adesão para ser impressa.\r\r"_s });
 
-    conn().exec(u"insert into adesao values (1, 57, 'ANA', 50.00, '2024-05-02'), (2, 57, 'ANA', 25.00, '2024-05-03')"_s);
+    conn().exec(
+        u"insert into adesao values (1, 57, 'ANA', 50.00, '2024-05-02'), (2, 57, 'ANA', 25.00, '2024-05-03')"_s);
     dialogs.clear();
     dialogs.answer(false);
     EXPECT_FALSE(printEnrolmentFeeReceipt(printer(), 57, kHolder));
