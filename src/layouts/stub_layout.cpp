@@ -9,7 +9,7 @@ namespace zova {
 namespace {
 
 // Characters of the BR Code per printed line under "PIX copia e cola" (4.2 pt over 91 mm).
-constexpr int kPixLineLength = 124;
+constexpr int kPixLineLength = 106;
 
 struct Spot {
     const char16_t* field;
