@@ -276,6 +276,13 @@ bool ReportWindow::Consulta()
     return true;
 }
 
+QString ReportWindow::statementText() const
+{
+    SqlText sql(m_session.db());
+    composeQuery(sql);
+    return sql.text();
+}
+
 void ReportWindow::imprimir()
 {
     if (!Consulta())

@@ -60,6 +60,8 @@ public:
     // Asks where to export; empty for a cancelled choice. By default the save-file dialog.
     using ExportFileChooser = std::function<QString(QWidget* parent, const QString& suggestedName)>;
     void setExportFileChooser(ExportFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
+    // The statement the current filters give (for timing it elsewhere).
+    QString statementText() const;
     // A listing is bound to the grid: a query ran and no print detached it since.
     bool isListed() const { return m_listed; }
 

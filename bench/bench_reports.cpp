@@ -1,0 +1,158 @@
+// Times each overdue, paid and up-to-date report on a large office: the query with the grid
+// filled, as "&CONSULTAR" does, against the same statement run by the mariadb client (its rows
+// printed to nowhere) as the floor. Run by hand (see README.md); nothing is written.
+#include "bench_support.h"
+#include "reports/batch_inactivation_window.h"
+#include "reports/direct_listings.h"
+#include "reports/overdue_windows.h"
+#include "reports/paid_windows.h"
+#include "ui/date_edit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace zova;
+using namespace zova::bench;
+
+namespace {
+
+// Milliseconds per run of `sql` through the mariadb client: `runs` copies in one client call.
+double clientFloor(const ConnectionParams& p, const QString& sql, int runs)
+{
+    QString script;
+    for (int i = 0; i < runs; ++i)
+        script += sql + u";\n"_s;
+    QProcess client;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"MYSQL_PWD"_s, p.password);
+    client.setProcessEnvironment(env);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    client.start(u"mariadb"_s,
+        { u"--batch"_s, u"-h"_s, p.host, u"-P"_s, QString::number(p.port), u"-u"_s, p.user, p.database });
+    client.waitForStarted();
+    client.write(script.toUtf8());
+    client.closeWriteChannel();
+    client.waitForFinished(-1);
+    return msSince(t) / runs;
+}
+
+struct Row {
+    const char* name;
+    std::function<ReportWindow*(Session&)> make;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser args;
+    addBenchOptions(args);
+    args.addOption({ u"runs"_s, u"runs per report"_s, u"n"_s, u"5"_s });
+    args.process(app);
+    const int runs = std::max(1, args.value(u"runs"_s).toInt());
+
+    Connection conn;
+    openBenchDatabase(conn, args);
+    BenchSession bench(conn);
+    Session& s = bench.session;
+    const QDate today = s.clock().today();
+    auto yearOf = [&](ReportWindow* w, DateEdit* from, DateEdit* to) {
+        from->setDate(today.addYears(-1));
+        to->setDate(today);
+        return w;
+    };
+    using Kind = OverdueReportWindow::Kind;
+    const std::vector<Row> reports = {
+        { "atrasados - carnê atual",
+            [&](Session& x) {
+                auto* w = new OverdueReportWindow(x, Kind::CurrentBooklet);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "atrasados - utilizaram plano",
+            [&](Session& x) {
+                auto* w = new OverdueReportWindow(x, Kind::UsedPlan);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "atrasados - carnês pendentes",
+            [&](Session& x) {
+                auto* w = new OverdueReportWindow(x, Kind::PendingBooklets);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "total de parcelas atrasadas",
+            [&](Session& x) {
+                auto* w = new OverdueTotalsReportWindow(x);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "número de parcelas atrasadas (2)",
+            [&](Session& x) {
+                auto* w = new OverdueCountReportWindow(x);
+                w->countField()->setText(u"2"_s);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "parcelas baixadas - carnê atual",
+            [&](Session& x) {
+                auto* w = new PaidInstallmentsReportWindow(x, false);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "parcelas baixadas - histórico",
+            [&](Session& x) {
+                auto* w = new PaidInstallmentsReportWindow(x, true);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "adimplentes - carnê atual",
+            [&](Session& x) {
+                auto* w = new UpToDateReportWindow(x, false);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "adimplentes - histórico",
+            [&](Session& x) {
+                auto* w = new UpToDateReportWindow(x, true);
+                return yearOf(w, w->fromDate(), w->toDate());
+            } },
+        { "inativação (listagem)", [&](Session& x) { return new BatchInactivationWindow(x, {}); } },
+    };
+
+    const ConnectionParams params = serverParams(args);
+    for (const Row& r : reports) {
+        std::unique_ptr<ReportWindow> w(r.make(s));
+        std::vector<double> ms;
+        for (int i = 0; i <= runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            w->Consulta();
+            if (i > 0) // the first run warms the server's cache, as the floor's first copy does
+                ms.push_back(msSince(t));
+        }
+        report(r.name, ms);
+        std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", w->model()->rowCount(),
+            clientFloor(params, w->statementText(), runs));
+    }
+
+    std::vector<double> ms;
+    int rows = 0;
+    for (int i = 0; i <= runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        rows = upToDateHolders(conn, today).rowCount();
+        if (i > 0)
+            ms.push_back(msSince(t));
+    }
+    report("adimplentes - relação", ms);
+    const QString sql = conn.compose(
+        u"select clientes.id, clientes.titular, clientes.telefone, clientes.cidade, clientes.uf from "
+        u"clientes "
+        u"where clientes.status = 'ATIVO' and not exists (select 1 from boleto where boleto.id_cliente = "
+        u"clientes.id "
+        u"and boleto.vencimento_parcela_boleto < ? and boleto.status_parcela_boleto = 'PENDENTE') "
+        u"order by clientes.titular asc, clientes.id",
+        { today });
+    std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", rows, clientFloor(params, sql, runs));
+    return 0;
+}
