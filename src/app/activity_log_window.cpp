@@ -6,6 +6,7 @@
 #include "ui/field_helpers.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QComboBox>
@@ -38,16 +39,14 @@ ActivityLogWindow::ActivityLogWindow(Session& session, PrintHook print, QWidget*
     m_model = new ResultTableModel(
         {
             { u"codigo"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 },
-            { u"login"_s, u"Usuário"_s, CellFormat::text(), std::nullopt, 160 },
-            { u"acao"_s, u"Ação"_s, CellFormat::text(), std::nullopt, 430 },
+            { u"login"_s, u"Usuário"_s, CellFormat::text(), std::nullopt, 160, {}, sample::name() },
+            { .field = u"acao"_s, .title = u"Ação"_s, .width = 430, .stretch = true, .wholeInTip = true },
             { u"data"_s, u"Data"_s, CellFormat::date(), std::nullopt, 84 },
             { u"hora"_s, u"Hora"_s, CellFormat::time(), std::nullopt, 70 },
         },
         this);
     m_grid = new QTableView(this);
     setupGrid(*m_grid, *m_model);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // Ação
 
     m_imprimir = makeButton(u"&IMPRIMIR"_s, this);
     m_sair = makeButton(u"&SAIR"_s, this);
@@ -70,7 +69,7 @@ ActivityLogWindow::ActivityLogWindow(Session& session, PrintHook print, QWidget*
     layout->setSpacing(0);
     layout->addWidget(new TitleBand(u"LOG DE AÇÕES"_s, this));
     layout->addLayout(body, 1);
-    resize(900, 560);
+    keepAtLeast(*this, QSize(900, 560));
 
     EnterAsTab* enter = EnterAsTab::install(this);
     enter->setEnterAction(m_action, [this] {
@@ -105,6 +104,7 @@ QWidget* ActivityLogWindow::buildFilters()
     m_user->setEditable(true);
     m_user->setInsertPolicy(QComboBox::NoInsert);
     m_user->setMinimumWidth(180);
+    fitListToItems(m_user);
     keepUpperCase(m_user->lineEdit());
 
     m_consultar = makeButton(u"&CONSULTAR"_s, group);

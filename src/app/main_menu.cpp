@@ -163,6 +163,20 @@ void MainWindow::registerAction(const QString& entry, std::function<void()> acti
     applyAccess();
 }
 
+QStringList MainWindow::windowEntries() const
+{
+    QStringList entries;
+    for (const auto& [entry, factory] : m_factories)
+        entries << entry;
+    return entries;
+}
+
+QDialog* MainWindow::makeWindow(const QString& entry)
+{
+    const auto factory = m_factories.find(entry);
+    return factory == m_factories.end() ? nullptr : factory->second(this);
+}
+
 QAction* MainWindow::menuAction(const QString& entry) const
 {
     const auto it = m_actions.find(entry);

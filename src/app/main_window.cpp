@@ -4,6 +4,7 @@
 #include "ui/record_navigator.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,15 +38,20 @@ QLabel* caption(const QString& text)
     return l;
 }
 
-QLabel* valueBox(const QString& text = {})
+// A framed value, wide enough for its typical longest value whatever it shows now.
+QLabel* valueBox(const QStringList& samples)
 {
-    auto* l = new QLabel(text);
+    auto* l = new QLabel;
     l->setProperty("role", u"value"_s);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::StyledPanel);
     l->setMinimumHeight(20);
+    reserveWidth(l, samples);
     return l;
 }
+
+const QString kMoneySample = sample::money();
+const QString kNameSample = sample::name();
 
 QLabel* statusLabel(const QString& text)
 {
@@ -98,7 +105,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     layout->addWidget(buildActionBar());
     setCentralWidget(central);
     buildMenus();
-    setFixedSize(829, 670);
+    keepAtLeast(*this, QSize(829, 670));
+    // The hub takes the screen, so its grids show as many rows as they can.
+    if (const QScreen* screen = this->screen())
+        resize(size().expandedTo(screen->availableGeometry().size() - QSize(16, 40)));
 
     m_enter = EnterAsTab::install(this);
     m_enter->setEnterAction(m_mes, [this] {
@@ -167,15 +177,18 @@ QWidget* MainWindow::buildHolderRegion()
     h->setContentsMargins(0, 0, 0, 0);
     m_holderGrid = grid(m_holders);
     m_holderGrid->setObjectName(u"holderGrid"_s);
-    m_holderGrid->setColumnWidth(0, 48);
-    m_holderGrid->setColumnWidth(1, 104);
+    fitGridColumns(*m_holderGrid, [] {
+        return std::vector<ColumnFit> { { u"000000"_s, 48 }, { u"0000/00/000000"_s, 104 },
+            { kNameSample, 0, true } };
+    });
     m_navigator->setView(m_holderGrid);
     connect(m_holderGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this] { refreshSelectedHolder(); });
-    m_dependents
-        = new ResultTableModel({ { u"nome"_s, u"Dependente"_s, {}, {}, 170 },
-                                   { u"grau"_s, u"Grau"_s, {}, {}, 100 }, { u"status"_s, u"Status"_s } },
-            this);
+    m_dependents = new ResultTableModel(
+        { { .field = u"nome"_s, .title = u"Dependente"_s, .sample = kNameSample, .stretch = true },
+            { .field = u"grau"_s, .title = u"Grau"_s, .sample = u"FILHO(A) SOLTEIRO(A)"_s },
+            { .field = u"status"_s, .title = u"Status"_s, .sample = u"INATIVO"_s } },
+        this);
     m_dependentGrid = grid(m_dependents);
     setupGrid(*m_dependentGrid, *m_dependents);
     h->addWidget(m_holderGrid, 11);
@@ -199,18 +212,23 @@ QWidget* MainWindow::buildBookletRegion()
     m_delivered->setToolTip(u"Status de Entrega de Carnê (Vermelho: Não entregue - Verde: Entregue)"_s);
     connect(m_delivered, &QPushButton::clicked, this, &MainWindow::toggleDelivered);
     pg->addWidget(m_delivered, 0, 0, 2, 1);
-    const QString boxes[] = { u"PLANO"_s, u"PENDÊNCIA"_s, u"CARNÊ"_s, u"ÚLT. VENC."_s };
+    const std::pair<QString, QStringList> boxes[]
+        = { { u"PLANO"_s, { sample::planName() } }, { u"PENDÊNCIA"_s, { u"00 PARCELA(S)"_s, u"NENHUMA"_s } },
+              { u"CARNÊ"_s, { u"000"_s } }, { u"ÚLT. VENC."_s, { u"00"_s } } };
     for (int i = 0; i < 4; ++i) {
-        pg->addWidget(caption(boxes[i]), 0, i + 1);
-        m_panel[boxes[i]] = valueBox();
-        pg->addWidget(m_panel[boxes[i]], 1, i + 1);
+        const auto& [name, samples] = boxes[i];
+        pg->addWidget(caption(name), 0, i + 1);
+        m_panel[name] = valueBox(samples);
+        pg->addWidget(m_panel[name], 1, i + 1);
     }
     pg->setColumnStretch(1, 3);
+    pg->setColumnStretch(2, 2);
     auto* strip = new QHBoxLayout;
-    m_panel[u"PARCELA:"_s] = valueBox();
+    m_panel[u"PARCELA:"_s] = valueBox({ kMoneySample });
     m_panel[u"DEP. EXTRA"_s] = caption(u"DEP. EXTRA (00):"_s);
-    m_panel[u"DEP. EXTRA VALOR"_s] = valueBox();
-    m_panel[u"SEGURO:"_s] = valueBox();
+    reserveWidth(m_panel[u"DEP. EXTRA"_s], { u"DEP. EXTRA (00):"_s });
+    m_panel[u"DEP. EXTRA VALOR"_s] = valueBox({ kMoneySample });
+    m_panel[u"SEGURO:"_s] = valueBox({ kMoneySample });
     strip->addWidget(caption(u"PARCELA:"_s));
     strip->addWidget(m_panel[u"PARCELA:"_s]);
     strip->addWidget(m_panel[u"DEP. EXTRA"_s]);
@@ -264,11 +282,12 @@ QWidget* MainWindow::buildInstallmentRegion()
     auto* h = new QHBoxLayout(region);
     h->setContentsMargins(0, 0, 0, 0);
     m_installments = new ResultTableModel(
-        { { u"parcela_boleto"_s, u"Parc."_s, CellFormat::integer(), {}, 38 },
-            { u"valor_parcela_boleto"_s, u"Valor"_s, CellFormat::currency(), {}, 64 },
-            { u"vencimento_parcela_boleto"_s, u"Venc."_s, CellFormat::date(), {}, 78 },
-            { u"pgto_parcela_boleto"_s, u"Pgto"_s, CellFormat::date(), {}, 78 },
-            { u"status_parcela_boleto"_s, u"Status"_s, {}, {}, 72 }, { u"f_pagamento"_s, u"Moeda"_s } },
+        { { u"parcela_boleto"_s, u"Parc."_s, CellFormat::integer() },
+            { u"valor_parcela_boleto"_s, u"Valor"_s, CellFormat::currency() },
+            { u"vencimento_parcela_boleto"_s, u"Venc."_s, CellFormat::date() },
+            { u"pgto_parcela_boleto"_s, u"Pgto"_s, CellFormat::date() },
+            { .field = u"status_parcela_boleto"_s, .title = u"Status"_s, .sample = u"PENDENTE"_s },
+            { .field = u"f_pagamento"_s, .title = u"Moeda"_s, .sample = u"CARTÃO CRÉDITO"_s } },
         this);
     m_installments->setRowForeground([this](const ResultSet& rs, int row) {
         return installmentColor(rs.text(row, u"status_parcela_boleto"),
@@ -277,23 +296,26 @@ QWidget* MainWindow::buildInstallmentRegion()
     m_installmentGrid = grid(m_installments);
     m_installmentGrid->setObjectName(u"installmentGrid"_s);
     setupGrid(*m_installmentGrid, *m_installments);
-    m_installmentGrid->setMinimumWidth(420);
     h->addWidget(m_installmentGrid, 0);
+    // Today's receipts over the enrolment fees, so both grids have the width of a whole name.
+    auto* side = new QVBoxLayout;
+    side->setContentsMargins(0, 0, 0, 0);
 
     m_receiptsGroup = new QGroupBox(u"RECEBIMENTOS DE HOJE"_s);
     auto* rg = new QGridLayout(m_receiptsGroup);
     rg->setContentsMargins(4, 2, 4, 4);
-    m_receipts = new ResultTableModel({ { u"titular"_s, u"Titular"_s, {}, {}, 96 },
-                                          { u"parcela"_s, u"Parc."_s, CellFormat::integer(), {}, 40 },
-                                          { u"valor"_s, u"Valor"_s, CellFormat::currency() } },
+    m_receipts = new ResultTableModel(
+        { { .field = u"titular"_s, .title = u"Titular"_s, .sample = kNameSample, .stretch = true },
+            { u"parcela"_s, u"Parc."_s, CellFormat::integer() },
+            { u"valor"_s, u"Valor"_s, CellFormat::currency() } },
         this);
     m_receiptsGrid = grid(m_receipts);
     setupGrid(*m_receiptsGrid, *m_receipts);
     m_receiptsGrid->installEventFilter(this);
     rg->addWidget(addButton(u"RELATÓRIO DE CAIXA"_s), 0, 0, 1, 4);
     rg->addWidget(m_receiptsGrid, 1, 0, 1, 4);
-    m_receiptsTotal = valueBox();
-    m_receiptsCount = valueBox();
+    m_receiptsTotal = valueBox({ u"R$ 123.456,78"_s });
+    m_receiptsCount = valueBox({ u"0000"_s });
     m_receiptsTotalBox = new QWidget;
     auto* tb = new QHBoxLayout(m_receiptsTotalBox);
     tb->setContentsMargins(0, 0, 0, 0);
@@ -302,20 +324,22 @@ QWidget* MainWindow::buildInstallmentRegion()
     rg->addWidget(m_receiptsTotalBox, 2, 0, 1, 2);
     rg->addWidget(caption(u"PARCELAS"_s), 2, 2);
     rg->addWidget(m_receiptsCount, 2, 3);
-    h->addWidget(m_receiptsGroup, 10);
+    side->addWidget(m_receiptsGroup, 3);
 
     auto* adesao = new QGroupBox(u"ADESÃO"_s);
     auto* ag = new QVBoxLayout(adesao);
     ag->setContentsMargins(4, 2, 4, 4);
-    m_adesao = new ResultTableModel({ { u"vendedor"_s, u"Vendedor"_s, {}, {}, 50 },
-                                        { u"valor"_s, u"Valor"_s, CellFormat::currency(), {}, 56 },
-                                        { u"data"_s, u"Data"_s, CellFormat::date() } },
+    m_adesao = new ResultTableModel(
+        { { .field = u"vendedor"_s, .title = u"Vendedor"_s, .sample = kNameSample, .stretch = true },
+            { u"valor"_s, u"Valor"_s, CellFormat::currency() },
+            { u"data"_s, u"Data"_s, CellFormat::date() } },
         this);
     m_adesaoGrid = grid(m_adesao);
     setupGrid(*m_adesaoGrid, *m_adesao);
     m_adesaoGrid->installEventFilter(this);
     ag->addWidget(m_adesaoGrid);
-    h->addWidget(adesao, 8);
+    side->addWidget(adesao, 1);
+    h->addLayout(side, 1);
     return region;
 }
 

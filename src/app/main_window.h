@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
@@ -83,6 +84,10 @@ public:
     // Runs a menu entry or button by its text, with the access guard and the opening pattern.
     void trigger(const QString& entry);
     QAction* menuAction(const QString& entry) const;
+    // The registered window entries, and one of their windows made (not shown), for tests that
+    // walk every window.
+    QStringList windowEntries() const;
+    QDialog* makeWindow(const QString& entry);
     QMenu* menu(const QString& title) const;
 
     // Widgets, for the windows that drive the main window and for tests.

@@ -11,6 +11,7 @@
 #include "ui/record_navigator.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QComboBox>
@@ -41,13 +42,13 @@ QPushButton* toolbarButton(const QString& text, QWidget* parent)
 std::vector<GridColumn> gridColumns()
 {
     return {
-        { u"nome"_s, u"Dependente"_s, CellFormat::text(), std::nullopt, 0 },
-        { u"sexo"_s, u"Sexo"_s, CellFormat::text(), Qt::AlignCenter, 40 },
-        { u"nascimento"_s, u"Nascimento"_s, CellFormat::date(), std::nullopt, 96 },
-        { u"idade"_s, u"Idade"_s, CellFormat::integer(), std::nullopt, 52 },
-        { u"grau"_s, u"Parentesco"_s, CellFormat::text(), std::nullopt, 140 },
-        { u"cpf"_s, u"CPF"_s, CellFormat::text(), std::nullopt, 104 },
-        { u"status"_s, u"Status"_s, CellFormat::text(), std::nullopt, 64 },
+        { .field = u"nome"_s, .title = u"Dependente"_s, .sample = sample::name(), .stretch = true },
+        { u"sexo"_s, u"Sexo"_s, CellFormat::text(), Qt::AlignCenter, 0, {}, u"M"_s },
+        { u"nascimento"_s, u"Nascimento"_s, CellFormat::date() },
+        { u"idade"_s, u"Idade"_s, CellFormat::integer() },
+        { .field = u"grau"_s, .title = u"Parentesco"_s, .sample = sample::kinship() },
+        { .field = u"cpf"_s, .title = u"CPF"_s, .sample = u"000.000.000-00"_s },
+        { .field = u"status"_s, .title = u"Status"_s, .sample = u"INATIVO"_s },
     };
 }
 
@@ -60,10 +61,6 @@ DependentsPanel::DependentsPanel(Session& session, QWidget* parent)
     m_model = new ResultTableModel(gridColumns(), this);
     m_grid = new QTableView(this);
     setupGrid(*m_grid, *m_model);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_grid->setMinimumWidth(420);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
@@ -104,6 +101,7 @@ QWidget* DependentsPanel::buildFields()
     m_nome = new QLineEdit(box);
     m_nome->setMaxLength(80);
     keepUpperCase(m_nome);
+    reserveWidth(m_nome, { sample::name() });
     m_sexo = fixedList({ u"MASCULINO"_s, u"FEMININO"_s }, box);
     m_nascimento = new DateEdit(box);
     m_parentesco = new QComboBox(box);

@@ -9,6 +9,7 @@
 #include "ui/record_navigator.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QCloseEvent>
@@ -55,7 +56,6 @@ HolderWindow::HolderWindow(Session& session, HolderWindowHooks hooks, QWidget* p
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_fieldsGroup, 1);
-    left->addWidget(m_toolbar);
     auto* right = new QVBoxLayout;
     right->addWidget(m_searchGroup, 3);
     right->addWidget(m_notes, 2);
@@ -66,6 +66,7 @@ HolderWindow::HolderWindow(Session& session, HolderWindowHooks hooks, QWidget* p
     body->setContentsMargins(8, 6, 8, 8);
     body->setSpacing(6);
     body->addLayout(upper, 3);
+    body->addWidget(m_toolbar);
     body->addWidget(m_dependents, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +92,7 @@ HolderWindow::HolderWindow(Session& session, HolderWindowHooks hooks, QWidget* p
     reloadGrid(m_hooks.selectedHolder);
     if (m_readOnly)
         DesabilitaTudo();
-    resize(1280, 720);
+    keepAtLeast(*this, QSize(1280, 720));
 }
 
 HolderWindow::~HolderWindow() = default;

@@ -11,6 +11,7 @@
 #include "ui/field_helpers.h"
 #include "ui/masked_line_edit.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QComboBox>
@@ -101,10 +102,15 @@ QGroupBox* HolderWindow::buildFields()
     for (QComboBox* list : checkedLists())
         checkListOnExit(list, dialogs, exitCheckSuffix(list));
 
-    // Masked values are read whole: "025.460.211-84" must not lose a digit to the column width.
-    for (MaskedLineEdit* edit : { m_cpf, m_cep, m_celular1, m_celular2 })
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u"(00)00000-00000"_s) + 12);
-    m_contrato->setMinimumWidth(m_contrato->fontMetrics().horizontalAdvance(u"0000/00/000000"_s) + 12);
+    // Masked values keep room for their masks; the rest for their long values.
+    reserveWidth(m_contrato, { u"0000/00/000000"_s });
+    reserveWidth(m_titular, { sample::name() });
+    reserveWidth(m_endereco, { sample::address() });
+    reserveWidth(m_bairro, { sample::district() });
+    for (QComboBox* list : { m_vendedor, m_cobrador })
+        fitListToItems(list, { sample::name() });
+    fitListToItems(m_cidade, { sample::city() });
+    fitListToItems(m_plano, { sample::planName() });
     placeFields(group);
     const QList<QWidget*> order = editableFields();
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -128,36 +134,38 @@ void HolderWindow::placeFields(QGroupBox* group)
         grid->addWidget(label, row * 2, col, 1, span);
         grid->addWidget(field, row * 2 + 1, col, 1, span);
     };
+    // Six columns, so names, districts and cities span room enough for their long values and the
+    // holder's half leaves the grid of holders its width on a 1366-wide screen.
     place(0, 0, u"CÓDIGO"_s, m_codigo, 1, false);
     place(0, 1, u"DT CONTRATO"_s, m_dtContrato, 1, true);
     place(0, 2, u"CONTRATO"_s, m_contrato, 1, false);
-    place(0, 3, u"VENDEDOR"_s, m_vendedor, 2, true);
-    place(0, 5, u"COBRADOR"_s, m_cobrador, 2, true);
+    place(0, 3, u"VENDEDOR"_s, m_vendedor, 3, true);
     place(1, 0, u"TITULAR"_s, m_titular, 4, true);
     place(1, 4, u"NASCIMENTO"_s, m_nascimento, 1, true);
     place(1, 5, u"IDADE"_s, m_idade, 1, false);
-    place(1, 6, u"SEXO"_s, m_sexo, 1, true);
-    place(2, 0, u"CPF"_s, m_cpf, 1, false);
-    place(2, 1, u"ESTADO CIVIL"_s, m_estadoCivil, 2, true);
-    place(2, 3, u"UTILIZOU?"_s, m_utilizou, 1, true);
-    place(2, 4, u"STATUS"_s, m_status, 1, true);
-    place(2, 5, u"TIPO DE TITULAR"_s, m_tipo, 2, true);
-    place(3, 0, u"ENDEREÇO"_s, m_endereco, 4, true);
-    place(3, 4, u"NÚMERO"_s, m_numero, 1, false);
-    place(3, 5, u"BAIRRO"_s, m_bairro, 2, true);
-    place(4, 0, u"CIDADE"_s, m_cidade, 2, true);
-    place(4, 2, u"UF"_s, m_uf, 1, true);
-    place(4, 3, u"CEP"_s, m_cep, 1, true);
-    place(4, 4, u"CELULAR 1"_s, m_celular1, 1, false);
-    place(4, 5, u"CELULAR 2"_s, m_celular2, 1, false);
-    place(4, 6, u"DT. CONT. ANT."_s, m_dtContAnt, 1, false);
-    place(5, 0, u"PLANO"_s, m_plano, 3, true);
-    place(5, 3, u"CARNÊ"_s, m_carne, 1, false);
-    place(5, 4, u"VENCIMENTO"_s, m_vencimento, 1, true);
-    place(5, 5, u"PARCELA"_s, m_parcela, 2, false);
+    place(2, 0, u"COBRADOR"_s, m_cobrador, 3, true);
+    place(2, 3, u"SEXO"_s, m_sexo, 1, true);
+    place(2, 4, u"ESTADO CIVIL"_s, m_estadoCivil, 2, true);
+    place(3, 0, u"CPF"_s, m_cpf, 1, false);
+    place(3, 1, u"UTILIZOU?"_s, m_utilizou, 1, true);
+    place(3, 2, u"STATUS"_s, m_status, 1, true);
+    place(3, 3, u"TIPO DE TITULAR"_s, m_tipo, 2, true);
+    place(3, 5, u"DT. CONT. ANT."_s, m_dtContAnt, 1, false);
+    place(4, 0, u"ENDEREÇO"_s, m_endereco, 3, true);
+    place(4, 3, u"NÚMERO"_s, m_numero, 1, false);
+    place(4, 4, u"BAIRRO"_s, m_bairro, 2, true);
+    place(5, 0, u"CIDADE"_s, m_cidade, 2, true);
+    place(5, 2, u"UF"_s, m_uf, 1, true);
+    place(5, 3, u"CEP"_s, m_cep, 1, true);
+    place(5, 4, u"CELULAR 1"_s, m_celular1, 1, false);
+    place(5, 5, u"CELULAR 2"_s, m_celular2, 1, false);
+    place(6, 0, u"PLANO"_s, m_plano, 3, true);
+    place(6, 3, u"CARNÊ"_s, m_carne, 1, false);
+    place(6, 4, u"VENCIMENTO"_s, m_vencimento, 1, true);
+    place(6, 5, u"PARCELA"_s, m_parcela, 1, false);
     m_fieldByCaption[u"RELIGIÃO"_s] = m_religiao;
-    grid->setRowStretch(12, 1);
-    for (int col = 0; col < 7; ++col)
+    grid->setRowStretch(14, 1);
+    for (int col = 0; col < 6; ++col)
         grid->setColumnStretch(col, 1);
 }
 

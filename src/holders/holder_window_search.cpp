@@ -10,6 +10,7 @@
 #include "ui/record_navigator.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QComboBox>
@@ -44,14 +45,13 @@ QGroupBox* HolderWindow::buildSearchGroup()
 
     m_model = new ResultTableModel(
         {
-            { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 },
-            { u"contrato"_s, u"Contrato"_s, CellFormat::text(), std::nullopt, 100 },
-            { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 0 },
+            { u"id"_s, u"Cód."_s, CellFormat::integer(5) },
+            { .field = u"contrato"_s, .title = u"Contrato"_s, .sample = u"0000/00/00000"_s },
+            { .field = u"titular"_s, .title = u"Titular"_s, .sample = sample::name() },
         },
         this);
     m_grid = new QTableView(group);
     setupGrid(*m_grid, *m_model);
-    m_grid->setMinimumWidth(330);
 
     connect(m_searchKind, &QComboBox::currentIndexChanged, this, &HolderWindow::onSearchKindChanged);
     connect(m_searchField, &QLineEdit::textEdited, this, &HolderWindow::search);

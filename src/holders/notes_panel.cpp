@@ -31,7 +31,7 @@ std::vector<GridColumn> gridColumns()
 {
     return {
         { u"data"_s, u"Data"_s, CellFormat::date(), std::nullopt, 82 },
-        { u"historico"_s, u"Histórico"_s, CellFormat::text(), std::nullopt, 0 },
+        { .field = u"historico"_s, .title = u"Histórico"_s, .width = 200, .wholeInTip = true },
     };
 }
 
@@ -53,8 +53,6 @@ NotesPanel::NotesPanel(Session& session, QWidget* holderWindow, QWidget* parent)
     m_model = new ResultTableModel(gridColumns(), this);
     m_grid = new QTableView(this);
     setupGrid(*m_grid, *m_model);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setMinimumWidth(240);
     m_abrir = new QAction(u"Abrir Histórico do Titular"_s, m_grid);
     m_grid->addAction(m_abrir);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);

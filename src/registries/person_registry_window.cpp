@@ -7,6 +7,7 @@
 #include "ui/field_helpers.h"
 #include "ui/masked_line_edit.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ namespace zova {
 namespace {
 
 // Shown while the record on screen is "INATIVO".
-constexpr QColor kPaleGreen { 192, 220, 192 };
+constexpr QColor kInactiveGreen { 40, 110, 40 }; // a green dark enough to read on the grey window
 constexpr QStringView kPhoneMask8 = u"(00)0000-0000";
 
 RegistryWindowSetup setupFor(const PersonRegistry& r)
@@ -33,7 +34,7 @@ RegistryWindowSetup setupFor(const PersonRegistry& r)
         r.counterTitle,
         {
             { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 56 },
-            { u"nome"_s, r.gridName, CellFormat::text(), std::nullopt, 0 },
+            { .field = u"nome"_s, .title = r.gridName, .sample = sample::name() },
         },
         u"nome"_s,
         u"Deseja realmente efetuar a exclusão do(a) "_s + r.noun + u" \""_s,
@@ -77,6 +78,10 @@ QGroupBox* PersonRegistryWindow::buildFields()
     m_telefone = new MaskedLineEdit(kPhoneMask8, u' ', group);
     m_celular = new MaskedLineEdit(kPhoneMask, u' ', group);
     m_status = fixedList({ u"ATIVO"_s, u"INATIVO"_s }, group);
+    reserveWidth(m_nome, { sample::name() });
+    reserveWidth(m_endereco, { sample::address() });
+    reserveWidth(m_bairro, { sample::district() });
+    fitListToItems(m_cidade, { sample::city() });
 
     auto* grid = new QGridLayout(group);
     grid->setHorizontalSpacing(10);
@@ -163,7 +168,7 @@ bool PersonRegistryWindow::loadRecord(qint64 id)
     const std::optional<PersonRecord> p = loadPerson(session().db(), m_registry, id);
     if (!p)
         return false;
-    setCounterColour(p->status.compare(u"INATIVO"_s, Qt::CaseInsensitive) == 0 ? kPaleGreen : kNavy);
+    setCounterColour(p->status.compare(u"INATIVO"_s, Qt::CaseInsensitive) == 0 ? kInactiveGreen : kNavy);
     m_nome->setText(p->nome);
     m_nascimento->setDate(p->nascimento);
     setListText(m_sexo, p->sexo);

@@ -4,6 +4,7 @@
 #include "ui/currency_edit.h"
 #include "ui/field_helpers.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QGridLayout>
@@ -27,7 +28,7 @@ RegistryWindowSetup plansSetup()
         u"CADASTRO DE PLANOS"_s, u"CONSULTA PLANOS"_s, u"PLANOS"_s,
         {
             { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 48 },
-            { u"nome_plano"_s, u"Nome"_s, CellFormat::text(), std::nullopt, 150 },
+            { u"nome_plano"_s, u"Nome"_s, CellFormat::text(), std::nullopt, 150, {}, sample::planName() },
             { u"valor_plano"_s, u"VL Plano"_s, money, std::nullopt, 90 },
             { u"valor_reajuste_anual"_s, u"VL Reaj. Anual"_s, money, std::nullopt, 120 },
             { u"valor_dep_extra"_s, u"VL Dep. Extra"_s, money, std::nullopt, 112 },

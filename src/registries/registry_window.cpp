@@ -145,7 +145,6 @@ QGroupBox* RegistryWindow::buildGridGroup()
     m_model = new ResultTableModel(m_setup.columns, this);
     m_grid = new QTableView(group);
     setupGrid(*m_grid, *m_model);
-    m_grid->setMinimumWidth(300);
 
     connect(m_searchKind, &QComboBox::currentIndexChanged, this, [this] {
         m_searchField->clear();

@@ -2,6 +2,7 @@
 
 #include "layouts/holder_list_layout.h"
 #include "reports/sql_text.h"
+#include "ui/sizing.h"
 
 #include <QComboBox>
 
@@ -24,10 +25,10 @@ HoldersReportWindow::HoldersReportWindow(Session& session, bool usedPlanOnly, QW
     m_city = addListFilter(u"CIDADE"_s, everyHolderCity);
     setGridColumns({
         { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 },
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 280 },
-        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 160 },
-        { u"endereco"_s, u"Endereço"_s, CellFormat::text(), std::nullopt, 260 },
-        { u"status"_s, u"Status"_s },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 280, {}, sample::name() },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 160, {}, sample::city() },
+        { .field = u"endereco"_s, .title = u"Endereço"_s, .width = 260, .stretch = true },
+        { .field = u"status"_s, .title = u"Status"_s, .sample = u"INATIVO"_s },
     });
 }
 

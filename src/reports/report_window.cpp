@@ -10,6 +10,7 @@
 #include "ui/enter_as_tab.h"
 #include "ui/field_helpers.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QComboBox>
@@ -46,6 +47,7 @@ QComboBox* makeList(QWidget* parent, bool editable)
     list->setEditable(editable);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setMinimumWidth(170);
+    fitListToItems(list);
     if (editable)
         keepUpperCase(list->lineEdit());
     return list;
@@ -126,7 +128,7 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     m_band = new TitleBand(title, this);
     layout->addWidget(m_band);
     layout->addLayout(body, 1);
-    setFixedSize(920, 580);
+    keepAtLeast(*this, QSize(920, 580));
 
     m_enter = EnterAsTab::install(this);
     bindEscape(this, [this] { reject(); });

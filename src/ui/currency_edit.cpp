@@ -1,5 +1,7 @@
 #include "ui/currency_edit.h"
 
+#include "ui/sizing.h"
+
 #include <QFocusEvent>
 #include <QTimer>
 #include <QValidator>
@@ -82,6 +84,7 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
     connect(this, &QLineEdit::editingFinished, this, &CurrencyEdit::reformat);
     connect(this, &QLineEdit::textChanged, this, &CurrencyEdit::onTextChanged);
     setValue(Money());
+    reserveWidth(this, { sample::money(), u"R$ 12.345,67"_s });
 }
 
 Money CurrencyEdit::value() const

@@ -1,5 +1,7 @@
 #include "ui/masked_line_edit.h"
 
+#include "ui/sizing.h"
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -23,6 +25,13 @@ MaskedLineEdit::MaskedLineEdit(QStringView mask, QChar blank, QWidget* parent)
     , m_blank(blank)
 {
     setInputMask(m_mask + u';' + m_blank);
+    // Every position filled (digits are all as wide) must show whole.
+    QString full = m_mask;
+    for (QChar& c : full) {
+        if (isInputChar(c))
+            c = u'0';
+    }
+    reserveWidth(this, { full });
 }
 
 bool MaskedLineEdit::isSeparator(qsizetype pos) const

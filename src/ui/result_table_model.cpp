@@ -1,6 +1,7 @@
 #include "ui/result_table_model.h"
 
 #include "core/dates.h"
+#include "ui/sizing.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -154,6 +155,10 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return displayText(row, index.column());
+    case Qt::ToolTipRole:
+        if (m_columns[static_cast<size_t>(index.column())].wholeInTip)
+            return displayText(row, index.column());
+        return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(m_columns[static_cast<size_t>(index.column())]));
     case Qt::ForegroundRole:
@@ -200,18 +205,24 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-namespace {
-
-void applyColumnWidths(QTableView& view, const ResultTableModel& model)
+QString sampleText(const GridColumn& column)
 {
-    for (int i = 0; i < model.columnCount(); ++i) {
-        const int width = model.columns()[static_cast<size_t>(i)].width;
-        if (width > 0)
-            view.setColumnWidth(i, width);
+    if (!column.sample.isEmpty())
+        return column.sample;
+    switch (column.format.kind) {
+    case CellFormat::Kind::Money:
+        return Money::fromCents(1234567).format(column.format.money);
+    case CellFormat::Kind::Date:
+        return u"00/00/0000"_s;
+    case CellFormat::Kind::Time:
+        return u"00:00:00"_s;
+    case CellFormat::Kind::Integer:
+        return QString(std::max(column.format.digits, 3), u'0');
+    case CellFormat::Kind::Text:
+        break;
     }
+    return {};
 }
-
-} // namespace
 
 void setupGrid(QTableView& view, ResultTableModel& model)
 {
@@ -224,11 +235,12 @@ void setupGrid(QTableView& view, ResultTableModel& model)
     view.verticalHeader()->hide();
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
     view.horizontalHeader()->setHighlightSections(false);
-    view.horizontalHeader()->setStretchLastSection(true);
-    applyColumnWidths(view, model);
-    // A reset (new rows, new columns) gives the header default widths again.
-    QObject::connect(
-        &model, &QAbstractItemModel::modelReset, &view, [&view, &model] { applyColumnWidths(view, model); });
+    fitGridColumns(view, [&model] {
+        std::vector<ColumnFit> fits;
+        for (const GridColumn& c : model.columns())
+            fits.push_back({ sampleText(c), c.width, c.stretch });
+        return fits;
+    });
 }
 
 qint64 currentInteger(const QTableView& view, const ResultTableModel& model, QStringView field)

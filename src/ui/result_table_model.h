@@ -29,8 +29,11 @@ struct CellFormat {
 };
 
 // One visible column of a grid: which field (found without regard to letter case), its title,
-// format, alignment (by default right for numbers, centred for dates and times, left for text)
-// width hint in pixels (0: let the view decide) and the title's tooltip.
+// format, alignment (by default right for numbers, centred for dates and times, left for text),
+// least width in pixels, the title's tooltip, and a typical longest value the column must show
+// whole (money, dates, times and numbers have one of their own). The stretching column takes the
+// grid's spare width (the last one unless another asks). A free text longer than any column (a
+// note, an action) shows whole in the cell's tip.
 struct GridColumn {
     QString field;
     QString title;
@@ -38,7 +41,13 @@ struct GridColumn {
     std::optional<Qt::Alignment> alignment = std::nullopt;
     int width = 0;
     QString toolTip = {};
+    QString sample = {};
+    bool stretch = false;
+    bool wholeInTip = false;
 };
+
+// The value a column is sized for: its own sample, or the widest its format shows.
+QString sampleText(const GridColumn& column);
 
 // A read-only grid over the rows of one query, with per-column formats and per-row colours.
 class ResultTableModel : public QAbstractTableModel {
@@ -88,7 +97,7 @@ private:
 };
 
 // Sets a view up as the program's grids are: the model, whole-row selection, read-only,
-// alternating rows, no row header, and the columns' width hints.
+// alternating rows, no row header, and columns as wide as their titles and samples.
 void setupGrid(QTableView& view, ResultTableModel& model);
 
 // The integer `field` of the view's current row; 0 when no row is current.

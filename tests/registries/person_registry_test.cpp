@@ -413,7 +413,8 @@ TEST_F(PersonRegistryTest, SearchByNameAndCodeAndTheCounterColours)
     EXPECT_EQ(w->nomeField()->text(), u"BRUNO LIMA"_s);
     EXPECT_EQ(w->recordNumberLabel()->text(), u"00002"_s);
     for (QLabel* label : { w->recordNumberLabel(), w->counterOfLabel(), w->recordCountLabel() })
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(192, 220, 192));
+        EXPECT_EQ(
+            label->palette().color(QPalette::WindowText), QColor(40, 110, 40)); // green, readable on grey
 
     // Choosing "Código" empties the field; only digits go in.
     w->searchKind()->setCurrentIndex(1);
