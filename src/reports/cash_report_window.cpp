@@ -4,6 +4,7 @@
 #include "reports/sql_text.h"
 #include "ui/date_edit.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -25,9 +26,9 @@ CashReportWindow::CashReportWindow(Session& session, QWidget* parent)
     m_collector->setMinimumWidth(220);
     setGridColumns({
         { u"cod_titular"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 56 },
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 230 },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 230, {}, sample::name() },
         { u"parcela"_s, u"Parcela"_s, CellFormat::integer(), std::nullopt, 56 },
-        { u"cobrador"_s, u"Cobrador/Vendedor"_s, CellFormat::text(), std::nullopt, 150 },
+        { u"cobrador"_s, u"Cobrador/Vendedor"_s, CellFormat::text(), std::nullopt, 150, {}, sample::name() },
         { u"valor"_s, u"Valor Pago"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt, 90 },
         { u"vencimento"_s, u"Vencimento"_s, CellFormat::date(), std::nullopt, 84 },
         { u"pagamento"_s, u"Pagamento"_s, CellFormat::date(), std::nullopt, 84 },
