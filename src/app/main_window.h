@@ -71,6 +71,12 @@ public:
     void updateActiveCount(); // "LOCALIZAR TITULAR (ATIVOS: 00000)"
     void SomaDia();
     void TrataCampos();
+    // The booklet actions (main_window_booklets.cpp): "GERAR CARNÊ", "&QUITAR", "EXCL&UIR", and
+    // the checks of the "PARCELAS" field.
+    void GerarCarne();
+    void quitar();
+    void excluirCarne();
+    void setupGenerationChecks();
 
     // Standard mode disables what changes booklets or money; an operator gets everything back.
     void applyAccess();

@@ -56,6 +56,7 @@ void registerWindows(MainWindow& main)
     registerReceiptWindows(main);
     registerInstallmentMaintenance(main);
     registerStubPrints(main);
+    registerBookletWindows(main);
 
     main.registerWindow(u"USUÁRIO/Trocar Usuário"_s, [&main](QWidget* parent) -> QDialog* {
         return new LoginWindow(main.session(), loginHooks(main), parent);

@@ -35,6 +35,8 @@ void registerInstallmentMaintenance(MainWindow& main);
 void registerStubPrints(MainWindow& main);
 // The selected holder's enrolment-fee receipt, over `window`.
 void printEnrolmentFeeStubs(MainWindow& main, QWidget* window);
+// Generation, settlement and discarding of booklets, and the pending-booklets window.
+void registerBookletWindows(MainWindow& main);
 
 // The login at start-up; false when the operator cancelled (the program ends).
 bool showStartupLogin(MainWindow& main, const QString& lastAccess, const QString& hostLabel);

@@ -40,8 +40,9 @@ GeneratedBooklet generateBooklet(Connection& conn, const GenerationRequest& requ
     Transaction tx(conn);
     // The holder's row stays locked until the end, so two workstations never generate (or
     // settle) the same holder's booklet at once.
-    const ResultSet holder = conn.query(
-        u"select vencimento, ultimaparcela from clientes where id = ? for update"_s, { request.holderId });
+    const ResultSet holder
+        = conn.query(u"select vencimento, ultimaparcela, seguro from clientes where id = ? for update"_s,
+            { request.holderId });
     if (currentInstallmentCount(conn, request.holderId) > 0)
         throw OpenInstallments();
     const int dueDay = holder.isEmpty() ? 0 : holder.text(0, u"vencimento").trimmed().toInt();
@@ -54,7 +55,8 @@ GeneratedBooklet generateBooklet(Connection& conn, const GenerationRequest& requ
 
     GeneratedBooklet booklet;
     booklet.count = request.count;
-    booklet.value = installmentValue(conn, request.holderId, request.planId, request.base);
+    const qint64 planId = holder.isEmpty() ? 0 : holder.integer(0, u"seguro");
+    booklet.value = installmentValue(conn, request.holderId, planId, request.base);
     const bool neverSettled = holder.isEmpty() || holder.isNull(0, u"ultimaparcela");
     booklet.firstNumber
         = request.restartNumbering || neverSettled ? 1 : holder.integer(0, u"ultimaparcela") + 1;

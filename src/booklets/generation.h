@@ -24,12 +24,11 @@ struct DueDate {
 // next year; a due day of 29 or 30 falls on the 28th in February.
 std::vector<DueDate> bookletDueDates(int dueDay, int firstMonth, int firstYear, int count);
 
-// What the "GERAR CARNÊ" group asks for. `base` and `planId` are the holder's `valorparcela` and
-// `seguro` as the main window loaded them.
+// What the "GERAR CARNÊ" group asks for. `base` is the holder's `valorparcela` as the main
+// window loaded it.
 struct GenerationRequest {
     qint64 holderId = 0;
     Money base;
-    qint64 planId = 0;
     int count = 12;
     int firstMonth = 1;
     int firstYear = 2024;

@@ -12,10 +12,9 @@ class GenerationTest : public BookletOfficeTest {
 protected:
     GeneratedBooklet generate(qint64 holderId, int count, int month, int year, bool restart = false)
     {
-        const ResultSet h
-            = conn().query(u"select valorparcela, seguro from clientes where id = ?"_s, { holderId });
-        return generateBooklet(conn(),
-            { holderId, h.money(0, u"valorparcela"), h.integer(0, u"seguro"), count, month, year, restart });
+        const ResultSet h = conn().query(u"select valorparcela from clientes where id = ?"_s, { holderId });
+        return generateBooklet(
+            conn(), { holderId, h.money(0, u"valorparcela"), count, month, year, restart });
     }
     QStringList dues(qint64 holderId = 1)
     {

@@ -73,7 +73,7 @@ TEST_F(SettlementTest, AllPaidNonePaidAndTwoBookletsInARow)
     // The second booklet continues the numbering; the pending counts add up.
     booklet(1, 1, 12, QDate(2024, 1, 10), 9);
     settleBooklet(conn(), 1);
-    generateBooklet(conn(), { 1, Money::fromCents(3750), 1, 12, 1, 2025, false });
+    generateBooklet(conn(), { 1, Money::fromCents(3750), 12, 1, 2025, false });
     conn().exec(u"update boleto set status_parcela_boleto = 'PAGO' where parcela_boleto <= 20"_s);
     settleBooklet(conn(), 1);
     EXPECT_EQ(rows(u"boleto_atrasado"_s),
@@ -153,8 +153,7 @@ TEST_F(SettlementTest, DiscardingKeepsThePaidInstallmentsAndTheBookletAlive)
     booklet(1, 1, 12, QDate(2024, 1, 10), 3);
     EXPECT_EQ(deleteUnpaidInstallments(conn(), 1), 9u);
     EXPECT_EQ(rows(u"boleto"_s), (QStringList { u"1:PAGO"_s, u"2:PAGO"_s, u"3:PAGO"_s }));
-    EXPECT_THROW(
-        generateBooklet(conn(), { 1, Money::fromReais(35), 1, 12, 6, 2024, false }), OpenInstallments);
+    EXPECT_THROW(generateBooklet(conn(), { 1, Money::fromReais(35), 12, 6, 2024, false }), OpenInstallments);
 }
 
 TEST_F(SettlementTest, PendingListOldestFirstAndDeletingOneRowOfARepeatedInstallment)
