@@ -45,6 +45,7 @@ PendingBookletsWindow::PendingBookletsWindow(
     auto makeNamed = [this](const QString& text, QWidget* parentWidget) {
         QPushButton* b = makeButton(text, parentWidget);
         b->setObjectName(text);
+        b->setMinimumWidth(b->sizeHint().width()); // the caption never squeezed by the holder's name
         m_buttons.push_back(b);
         return b;
     };
@@ -89,7 +90,6 @@ PendingBookletsWindow::PendingBookletsWindow(
     layout->addWidget(new TitleBand(u"CARNÊ COM PARCELAS PENDENTES"_s, this));
     layout->addLayout(body, 1);
     resize(640, 480);
-    setMinimumSize(600, 420);
 
     EnterAsTab::install(this);
     bindEscape(this, [this] { reject(); });
