@@ -5,6 +5,7 @@
 #include "app/message_window.h"
 #include "app/remote_office.h"
 #include "core/dates.h"
+#include "db/schema.h"
 #include "ui/session.h"
 
 #include <QFile>
@@ -88,6 +89,7 @@ bool Startup::connectDatabase()
     QString error;
     try {
         m_session.db().open(connectionParams(m_session.ini()));
+        upgradeDatabase();
         if (m_steps.openDataSets)
             m_steps.openDataSets();
         return true;
@@ -102,6 +104,19 @@ bool Startup::connectDatabase()
     return false;
 }
 
+void Startup::upgradeDatabase()
+{
+    // A database left as an older installation wrote it still works; only what the upgrade
+    // mends stays as it was.
+    try {
+        upgradeSchema(m_session.db());
+    } catch (const DbError& e) {
+        m_session.dialogs().error(u"Erro"_s,
+            u"Ocorreu um erro ao atualizar a base de dados. Procedimento cancelado. Erro: "_s + e.message()
+                + u"."_s);
+    }
+}
+
 void Startup::placeWindow()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -111,8 +126,16 @@ void Startup::placeWindow()
 
 QString Startup::lastAccessText() const
 {
-    const ResultSet rs
-        = m_session.db().query(u"Select data, hora from log where codigo = (select max(codigo) from log)"_s);
+    ResultSet rs;
+    try {
+        rs = m_session.db().query(
+            u"Select data, hora from log where codigo = (select max(codigo) from log)"_s);
+    } catch (const DbError& e) {
+        // Only the label is lost: the login still works.
+        m_session.dialogs().error(u"Erro"_s,
+            u"Ocorreu um erro ao ler o último acesso. Procedimento cancelado. Erro: "_s + e.message()
+                + u"."_s);
+    }
     QString date;
     QString time;
     if (!rs.isEmpty()) {

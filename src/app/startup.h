@@ -33,6 +33,7 @@ public:
 
     bool TestaConexao();
     bool connectDatabase();
+    void upgradeDatabase(); // reports a failure and goes on
     void ConectaFTP();
     void LeArquivoMsg();
     // The update prompt; false when the program ends for the update.

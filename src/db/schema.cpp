@@ -32,4 +32,13 @@ void applySchema(Connection& conn)
         conn.exec(statement);
 }
 
+void upgradeSchema(Connection& conn)
+{
+    // `log`.`acao` was VARCHAR(500): a long history note or external receipt lost its entry.
+    const ResultSet acao = conn.query(u"select data_type from information_schema.columns where table_schema "
+                                      u"= database() and table_name = 'log' and column_name = 'acao'"_s);
+    if (!acao.isEmpty() && acao.text(0, 0).compare(u"varchar"_s, Qt::CaseInsensitive) == 0)
+        conn.exec(u"alter table log modify acao MEDIUMTEXT NULL"_s);
+}
+
 } // namespace zova

@@ -12,5 +12,8 @@ const char* schemaSql();
 QStringList schemaStatements();
 // Creates every table in the connection's current database.
 void applySchema(Connection& conn);
+// Brings a database written by an older installation up to this schema; does nothing (one
+// look-up) when it already is. Raises DbError.
+void upgradeSchema(Connection& conn);
 
 } // namespace zova

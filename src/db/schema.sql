@@ -223,7 +223,7 @@ CREATE TABLE parametros (
 CREATE TABLE log (
   codigo INT NOT NULL,
   login VARCHAR(80) NULL,
-  acao VARCHAR(500) NULL,
+  acao MEDIUMTEXT NULL,
   data DATE NULL,
   hora TIME NULL,
   PRIMARY KEY (codigo),

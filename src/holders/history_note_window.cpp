@@ -134,7 +134,7 @@ bool HistoryNoteWindow::salvar()
     }
     qint64 number = 0;
     try {
-        number = insertNote(m_session.db(), m_holderId, text, m_data->date());
+        number = insertNoteLogged(m_session, m_holderId, m_holderName, text, m_data->date());
     } catch (const DbError& e) {
         dialogs.error(u"Erro"_s,
             u"Ocorreu um erro ao fazer inclusão de Histórico. Procedimento cancelado. Erro: "_s + e.message()
@@ -143,7 +143,6 @@ bool HistoryNoteWindow::salvar()
     }
     emit noteSaved(number);
     clearFields();
-    m_session.GravaLog(u"CADASTROU HISTÓRICO "_s + text.toUpper() + u" - TITULAR "_s + m_holderName);
     return true;
 }
 

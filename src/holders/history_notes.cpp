@@ -1,6 +1,8 @@
 #include "holders/history_notes.h"
 
 #include "db/numbers.h"
+#include "db/transaction.h"
+#include "ui/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +22,16 @@ qint64 insertNote(Connection& conn, qint64 holderId, const QString& text, const 
             conn.exec(u"insert into historico (id, id_cliente, historico, data) values (?, ?, ?, ?)"_s,
                 { number, holderId, stored, date });
         });
+}
+
+qint64 insertNoteLogged(
+    Session& session, qint64 holderId, const QString& holderName, const QString& text, const QDate& date)
+{
+    Transaction tx(session.db());
+    const qint64 number = insertNote(session.db(), holderId, text, date);
+    session.writeLog(u"CADASTROU HISTÓRICO "_s + text.trimmed().toUpper() + u" - TITULAR "_s + holderName);
+    tx.commit();
+    return number;
 }
 
 void deleteNote(Connection& conn, qint64 holderId, qint64 number)

@@ -14,14 +14,19 @@ int ModalWindowOpener::exec(QDialog& window)
     return window.exec();
 }
 
-bool Session::GravaLog(const QString& acao)
+void Session::writeLog(const QString& acao)
 {
     const QDateTime now = m_clock.now();
+    insertWithNextNumber(m_db, { u"log"_s, u"codigo"_s }, [&](qint64 codigo) {
+        m_db.exec(
+            u"insert into log values(?, ?, ?, ?, ?)"_s, { codigo, m_operator, acao, now.date(), now.time() });
+    });
+}
+
+bool Session::GravaLog(const QString& acao)
+{
     try {
-        insertWithNextNumber(m_db, { u"log"_s, u"codigo"_s }, [&](qint64 codigo) {
-            m_db.exec(u"insert into log values(?, ?, ?, ?, ?)"_s,
-                { codigo, m_operator, acao, now.date(), now.time() });
-        });
+        writeLog(acao);
         return true;
     } catch (const DbError& e) {
         m_dialogs.error(u"Erro"_s,

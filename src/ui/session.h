@@ -62,6 +62,9 @@ public:
     // Writes one activity-log entry: operator label, text, the clock's date and time. A failure
     // is reported ("Erro") and the caller's action goes on. Returns whether it was written.
     bool GravaLog(const QString& acao);
+    // The same entry for an operation that stores it inside its own transaction: raises DbError
+    // instead of reporting, so the change and its entry are stored together or not at all.
+    void writeLog(const QString& acao);
 
     // The window every modal window dims while open (opacity 100, back to 255 afterwards).
     void setMainWindow(QWidget* main) { m_main = main; }

@@ -158,6 +158,41 @@ TEST_F(StartupTest, LoginSeesTheLastAccessAndTheHost)
     EXPECT_FALSE(cancelled.show());
 }
 
+// A database written by an older installation: its short log action column is widened at
+// start-up, in place and keeping its entries; the next start finds nothing to do.
+TEST_F(StartupTest, AnOlderLogIsWidenedAtStartUp)
+{
+    conn().exec(u"alter table log modify acao VARCHAR(500) NULL"_s);
+    conn().exec(u"insert into log values (1, 'ANA', 'ACESSOU O SISTEMA', '2024-05-16', '18:01:02')"_s);
+    const QString column = u"select data_type, ordinal_position from information_schema.columns where "
+                           "table_schema = database() and table_name = 'log' and column_name = 'acao'"_s;
+    for (int start = 0; start < 2; ++start) {
+        Startup s(session, remote, main, steps());
+        ASSERT_TRUE(s.show()) << dialogs.texts().join(u'|').toStdString();
+        const ResultSet rs = conn().query(column);
+        EXPECT_EQ(rs.text(0, 0), u"mediumtext"_s);
+        EXPECT_EQ(rs.integer(0, 1), 3);
+    }
+    EXPECT_EQ(conn().query(u"select acao from log"_s).text(0, 0), u"ACESSOU O SISTEMA"_s);
+    EXPECT_TRUE(dialogs.empty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// The last access cannot be read: its box, and the login comes all the same.
+TEST_F(StartupTest, AnUnreadableLastAccessIsReportedAndTheLoginGoesOn)
+{
+    conn().exec(u"rename table log to log_fora"_s);
+    Startup s(session, remote, main, steps());
+    const bool shown = s.show();
+    conn().exec(u"rename table log_fora to log"_s);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(logins.value(0), u"ÚLTIMO ACESSO:  às  | DATABASE HOST: 127.0.0.1 - DATABASE USER: ZOVA"_s);
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.shown().front().caption, u"Erro"_s);
+    EXPECT_TRUE(dialogs.shown().front().text.startsWith(
+        u"Ocorreu um erro ao ler o último acesso. Procedimento cancelado. Erro: "_s))
+        << dialogs.shown().front().text.toStdString();
+}
+
 TEST_F(StartupTest, MessageFileShowsItsLastLineOnly)
 {
     struct Case {

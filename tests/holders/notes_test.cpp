@@ -281,6 +281,29 @@ TEST_F(NotesTest, UnsavedNoteKeepsItsText)
     EXPECT_TRUE(logTexts().isEmpty());
 }
 
+// A long note keeps its whole log entry, and a note whose entry cannot be written is not stored.
+TEST_F(NotesTest, ANoteAndItsLogEntryAreStoredTogether)
+{
+    open();
+    const QString longNote = u"CLIENTE PEDIU REVISÃO "_s.repeated(40); // 880 characters
+    withNoteWindow([&](HistoryNoteWindow& w) {
+        w.historicoField()->setText(longNote);
+        dialogs.answer(true);
+        EXPECT_TRUE(w.salvar()) << dialogs.texts().join(u'|').toStdString();
+
+        w.historicoField()->setText(u"SEM REGISTRO NO LOG"_s);
+        auto failing = failInserts(u"log"_s);
+        dialogs.answer(true);
+        EXPECT_FALSE(w.salvar());
+        EXPECT_EQ(dialogs.last().text,
+            u"Ocorreu um erro ao fazer inclusão de Histórico. Procedimento cancelado. Erro: falha simulada."_s);
+        EXPECT_EQ(w.historicoField()->text(), u"SEM REGISTRO NO LOG"_s);
+    });
+    EXPECT_EQ(storedNumbers(), QList<qint64> { 1 });
+    EXPECT_EQ(logTexts(),
+        QStringList { u"CADASTROU HISTÓRICO "_s + longNote.trimmed() + u" - TITULAR "_s + kName });
+}
+
 TEST_F(NotesTest, ViewerShowsTheSelectedNote)
 {
     insertNoteRow(1, 1, u"PRIMEIRA"_s);
