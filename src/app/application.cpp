@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/curl_remote_office.h"
+#include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/windows.h"
@@ -42,6 +43,17 @@ int runApplication(QApplication& app)
     MainWindow main(session);
     session.setMainWindow(&main);
     dialogs.setParent(&main);
+    // Until the boxes are gone with this scope.
+    const struct GuardedBoxes {
+        GuardedApplication* app;
+        ~GuardedBoxes()
+        {
+            if (app)
+                app->setDialogs(nullptr);
+        }
+    } guardedBoxes { dynamic_cast<GuardedApplication*>(&app) };
+    if (guardedBoxes.app)
+        guardedBoxes.app->setDialogs(&dialogs);
     CurlRemoteOffice remote(ini);
 
     Startup::Steps steps;

@@ -33,6 +33,19 @@ QString systemComputerName()
     return QSysInfo::machineHostName().toUpper().left(15);
 }
 
+namespace {
+// The login window's entries: its failure box ends with two line breaks.
+void gravaLog(Session& session, const QString& acao)
+{
+    try {
+        session.writeLog(acao);
+    } catch (const DbError& e) {
+        session.dialogs().error(u"Erro"_s,
+            u"Ocorreu um erro ao gravar LOG. Procedimento cancelado. Erro: "_s + e.message() + u".\r\r"_s);
+    }
+}
+} // namespace
+
 bool launchDetached(const QString& program)
 {
     return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
@@ -207,6 +220,7 @@ void LoginWindow::enterPasswordField()
     }
     m_session.dialogs().error(u"Acesso Negado"_s, u"Login inexistente."_s);
     m_login->setFocus();
+    m_login->selectAll(); // typing replaces the wrong login
 }
 
 void LoginWindow::onPasswordChanged(const QString& text)
@@ -251,7 +265,7 @@ void LoginWindow::ValidaSenha()
         m_hooks.showComputer(m_hooks.computerName());
     if (m_hooks.enterProgram)
         m_hooks.enterProgram(false);
-    m_session.GravaLog(u"ACESSOU O SISTEMA"_s);
+    gravaLog(m_session, u"ACESSOU O SISTEMA"_s);
     finish(Accepted);
 }
 
@@ -279,7 +293,7 @@ void LoginWindow::suporte()
         return;
     // Only a program that really started counts as an access.
     if (m_hooks.launch(program))
-        m_session.GravaLog(u"ACESSOU SUPORTE REMOTO"_s);
+        gravaLog(m_session, u"ACESSOU SUPORTE REMOTO"_s);
 }
 
 void LoginWindow::reject()

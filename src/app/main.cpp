@@ -1,9 +1,8 @@
 #include "app/application.h"
-
-#include <QApplication>
+#include "app/guarded_application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    zova::GuardedApplication app(argc, argv);
     return zova::runApplication(app);
 }

@@ -306,7 +306,7 @@ QWidget* MainWindow::buildInstallmentRegion()
     rg->setContentsMargins(4, 2, 4, 4);
     m_receipts = new ResultTableModel(
         { { .field = u"titular"_s, .title = u"Titular"_s, .sample = kNameSample, .stretch = true },
-            { u"parcela"_s, u"Parc."_s, CellFormat::integer() },
+            { u"parcela"_s, u"Parcela"_s, CellFormat::integer() },
             { u"valor"_s, u"Valor"_s, CellFormat::currency() } },
         this);
     m_receiptsGrid = grid(m_receipts);

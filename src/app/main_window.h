@@ -63,7 +63,7 @@ public:
 
     // Data sets: the holder list (reloaded), and the refresh of the selected holder.
     void openDataSets();
-    void reloadHolders();
+    void reloadHolders(); // reports a database error itself
     void refreshSelectedHolder();
     qint64 selectedHolderId() const; // 0 when none
     QString selectedHolderName() const;
@@ -140,6 +140,7 @@ private:
     void showSummary(const std::optional<BookletSummary>& summary);
     void UMesParcela();
     void toggleDelivered();
+    void loadHolderList(); // raises DbError
     bool refuseWithoutOperator();
     void runFirstRunStep(const QString& text, const QString& entry);
 

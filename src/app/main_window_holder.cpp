@@ -23,11 +23,21 @@ namespace zova {
 
 void MainWindow::openDataSets()
 {
-    reloadHolders();
+    loadHolderList(); // a failure here is the start-up's to report
     SomaDia();
 }
 
 void MainWindow::reloadHolders()
+{
+    try {
+        loadHolderList();
+    } catch (const DbError& e) {
+        // Called after other windows' saves and by the first-run check: the list keeps what it had.
+        m_session.dialogs().error(u"Erro"_s, e.message());
+    }
+}
+
+void MainWindow::loadHolderList()
 {
     const qint64 keep = selectedHolderId();
     m_holders->load(m_session.db());

@@ -58,7 +58,7 @@ PreviewWindow::PreviewWindow(const ReportDocument& document, Dialogs& dialogs, Q
     for (int z : kZoomSteps)
         m_zoomBox->addItem(QString::number(z) + u" %"_s, z);
     auto* print = toolButton(u"&Imprimir"_s, this);
-    auto* save = toolButton(u"Salvar &PDF"_s, this);
+    auto* save = toolButton(u"Documento &PDF"_s, this);
     auto* close = toolButton(u"&Fechar"_s, this);
     for (QWidget* w : std::initializer_list<QWidget*> { m_first, m_previous, m_pageLabel, m_next, m_last })
         bar->addWidget(w);

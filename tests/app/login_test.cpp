@@ -197,6 +197,7 @@ TEST_F(LoginTest, UnknownOrEmptyLoginIsNotFound)
         EXPECT_EQ(dialogs.last().text, u"Login inexistente."_s);
         EXPECT_EQ(QApplication::focusWidget(), w.loginField());
         EXPECT_EQ(w.expectedLength(), 0);
+        EXPECT_EQ(w.loginField()->selectedText(), login) << "typing replaces the wrong login";
 
         // Typing a character and deleting it brings the length back to the expected 0.
         QTest::keyClick(w.passwordField(), Qt::Key_X);
@@ -206,6 +207,20 @@ TEST_F(LoginTest, UnknownOrEmptyLoginIsNotFound)
         EXPECT_TRUE(entered.empty());
     }
     EXPECT_TRUE(logRows().empty());
+}
+
+TEST_F(LoginTest, ALogEntryThatCannotBeWrittenIsReportedAndTheOperatorEnters)
+{
+    conn().exec(u"create trigger falha_log before insert on log for each row "
+                "signal sqlstate '45000' set message_text = 'falha simulada'"_s);
+    LoginWindow& w = open();
+    typeLogin(u"maria"_s);
+    QTest::keyClicks(w.passwordField(), u"1234"_s);
+    conn().exec(u"drop trigger falha_log"_s);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.texts(),
+        QStringList {
+            u"Ocorreu um erro ao gravar LOG. Procedimento cancelado. Erro: falha simulada.\r\r"_s });
 }
 
 TEST_F(LoginTest, StandardModeEntersWithoutLogEntry)

@@ -249,6 +249,7 @@ TEST_F(MainWindowTest, TodaysReceiptsTotalInFixedPoint)
     EXPECT_EQ(main.panelLabel(u"TOTAL"_s)->text(), u"R$ 1.234,50"_s);
     EXPECT_EQ(main.panelLabel(u"RECEBIMENTOS PARCELAS"_s)->text(), u"003"_s);
     EXPECT_EQ(main.receiptsModel()->result().integer(0, u"id"), 3); // newest first
+    EXPECT_EQ(main.receiptsModel()->headerData(1, Qt::Horizontal).toString(), u"Parcela"_s);
 }
 
 TEST_F(MainWindowTest, FirstRunOpensCollectorSellerPlanAndHolderInOrder)
@@ -330,3 +331,31 @@ TEST_F(MainWindowTest, HolderWindowKeepsTheMainWindowInStep)
 
 } // namespace
 } // namespace zova::test
+
+// A database error in a click or a reload is shown in its box and the window goes on.
+TEST_F(MainWindowTest, DatabaseErrorsInItsSlotsShowABoxAndTheWindowGoesOn)
+{
+    holder(1, u"ANA"_s);
+    open();
+    main.setOperatorLabel(u"MARIA"_s);
+    auto* flag = main.findChild<QPushButton*>(u"deliveredFlag"_s);
+    ASSERT_NE(flag, nullptr);
+    struct Case {
+        const char* what;
+        QString table;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        { "delivered flag", u"carne_entregue"_s, [&] { QTest::mouseClick(flag, Qt::LeftButton); } },
+        { "holder list reload", u"clientes"_s, [&] { main.reloadHolders(); } },
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        conn().exec(u"rename table "_s + c.table + u" to fora"_s);
+        EXPECT_NO_THROW(c.act()) << c.what;
+        conn().exec(u"rename table fora to "_s + c.table);
+        ASSERT_FALSE(dialogs.empty()) << c.what;
+        EXPECT_EQ(dialogs.last().caption, u"Erro"_s) << c.what;
+        EXPECT_EQ(main.selectedHolderId(), 1) << c.what;
+    }
+}

@@ -5,6 +5,7 @@
 #include "layouts/report_output.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -52,6 +53,17 @@ TEST(PreviewWindow, OpensAtTheLayoutsZoomPagesThroughAndSavesThePdf)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.last().caption, u"Erro"_s);
     EXPECT_TRUE(dialogs.last().text.startsWith(u"Não foi possível salvar o arquivo"_s));
+}
+
+TEST(PreviewWindow, ExportsAsDocumentoPdf)
+{
+    test::ScriptedDialogs dialogs;
+    ReportDocument doc(listingLayout(), holders(1));
+    PreviewWindow preview(doc, dialogs);
+    QStringList texts;
+    for (const QAbstractButton* b : preview.findChildren<QAbstractButton*>())
+        texts << b->text();
+    EXPECT_TRUE(texts.contains(u"Documento &PDF"_s)) << texts.join(u'|').toStdString();
 }
 
 TEST(ReportOutput, PdfFilesNeverOverwriteEachOtherAndTheEnvironmentChoosesThem)

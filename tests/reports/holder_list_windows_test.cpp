@@ -97,7 +97,8 @@ TEST_F(HolderListTest, FiltersAndPrintTitlesOfBothWindows)
             : std::make_unique<HoldersReportWindow>(session);
         window->setOutput(&pdfs);
         window->FormActivate();
-        window->statusList()->setEditText(c.status);
+        EXPECT_FALSE(window->statusList()->isEditable()) << "a fixed list";
+        window->statusList()->setCurrentIndex(window->statusList()->findText(c.status));
         window->cityList()->setEditText(c.city);
         ASSERT_TRUE(window->Consulta());
         EXPECT_EQ(names(*window), c.names) << c.title.toStdString();
