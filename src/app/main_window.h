@@ -192,6 +192,7 @@ private:
     std::vector<std::function<bool()>> m_exitSteps;
     bool m_leaving = false;
     bool m_inFirstRunCheck = false;
+    bool m_deactivatedByBox = false;
 };
 
 // "SEX, 17 DE MAI DE 2024": pt-BR short day and month names without Qt's trailing dots.

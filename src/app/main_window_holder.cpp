@@ -8,14 +8,17 @@
 #include "ui/session.h"
 #include "ui/title_band.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -255,7 +258,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 bool MainWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_session.db().isOpen())
+    // The first-run check runs when the window becomes active again after start-up or a window,
+    // but not when a message box gives the activation back: the check's own box (standard mode on
+    // an empty office, a database error) would otherwise come back for ever.
+    if (event->type() == QEvent::WindowDeactivate)
+        m_deactivatedByBox = qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr;
+    if (event->type() == QEvent::WindowActivate && !std::exchange(m_deactivatedByBox, false)
+        && m_session.db().isOpen())
         QMetaObject::invokeMethod(this, &MainWindow::firstRunCheck, Qt::QueuedConnection);
     return QMainWindow::event(event);
 }

@@ -21,6 +21,7 @@ HoldersReportWindow::HoldersReportWindow(Session& session, bool usedPlanOnly, QW
     , m_usedPlanOnly(usedPlanOnly)
 {
     m_status = addFixedList(u"STATUS"_s, { u"ATIVO"_s, u"INATIVO"_s });
+    m_status->setEditable(false); // picked, never typed
     // Cities of holders of any status: the list serves inactive holders too.
     m_city = addListFilter(u"CIDADE"_s, everyHolderCity);
     setGridColumns({

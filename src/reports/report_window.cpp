@@ -187,7 +187,7 @@ QComboBox* ReportWindow::addListFilter(const QString& caption, ListLoader loader
 
 QComboBox* ReportWindow::addFixedList(const QString& caption, const QStringList& items)
 {
-    QComboBox* list = makeList(m_consultar->parentWidget(), false);
+    QComboBox* list = makeList(m_consultar->parentWidget(), true);
     list->setMinimumWidth(120);
     list->addItems(items);
     list->setCurrentIndex(-1);

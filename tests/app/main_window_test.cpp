@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace zova;
@@ -358,4 +360,102 @@ TEST_F(MainWindowTest, DatabaseErrorsInItsSlotsShowABoxAndTheWindowGoesOn)
         EXPECT_EQ(dialogs.last().caption, u"Erro"_s) << c.what;
         EXPECT_EQ(main.selectedHolderId(), 1) << c.what;
     }
+}
+
+namespace {
+
+// Real message boxes, counted, for the tests that watch real window activations.
+class CountedBoxes final : public Dialogs {
+public:
+    void message(Icon icon, const QString& caption, const QString& text) override
+    {
+        texts << text;
+        m_real.message(icon, caption, text);
+    }
+    bool question(const QString& caption, const QString& text) override
+    {
+        texts << text;
+        return m_real.question(caption, text);
+    }
+    QStringList texts;
+
+private:
+    QtDialogs m_real;
+};
+
+// The main window on screen over real boxes and windows, each closed by the operator as soon as it
+// shows; closing one activates the window underneath again, as on screen.
+class FirstRunLoopTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!top || !top->isVisible())
+                return;
+            if (!qobject_cast<QMessageBox*>(top))
+                windows << top->objectName();
+            if (top->objectName() == u"CADASTRO/Titulares"_s)
+                conn().exec(u"insert into clientes (id, titular, status) values (1, 'ANA', 'ATIVO')"_s);
+            static_cast<QDialog*>(top)->done(0);
+            // As the window manager does: the window underneath becomes active again.
+            QWidget* under = QApplication::activeModalWidget();
+            (under && under->isVisible() ? under : static_cast<QWidget*>(&main))->activateWindow();
+        });
+        closer.start(10);
+    }
+
+    void start(const QString& operatorLabel)
+    {
+        for (const QString& entry : { u"CADASTRO/Cobradores"_s, u"CADASTRO/Vendedores"_s,
+                 u"CADASTRO/Planos"_s, u"CADASTRO/Titulares"_s }) {
+            main.registerWindow(entry, [entry](QWidget* parent) {
+                auto* d = new QDialog(parent);
+                d->setObjectName(entry);
+                return d;
+            });
+        }
+        main.setOperatorLabel(operatorLabel);
+        main.openDataSets();
+        main.show();
+        main.activateWindow();
+    }
+
+    // True when more than `count` boxes showed up within a while: the check went round again.
+    bool moreBoxesThan(qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return boxes.texts.size() > count; }, 1500);
+    }
+
+    QTemporaryDir dir;
+    PathIni ini { dir.filePath(u"Path.ini"_s) };
+    FixedClock clock { QDateTime(QDate(2024, 5, 17), QTime(10, 0)) };
+    CountedBoxes boxes;
+    ModalWindowOpener opener;
+    Session session { conn(), ini, clock, boxes, opener };
+    MainWindow main { session };
+    QTimer closer;
+    QStringList windows;
+};
+
+} // namespace
+
+TEST_F(FirstRunLoopTest, StandardModeOnAnEmptyOfficeTellsOnce)
+{
+    start(u"PADRÃO"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_FALSE(moreBoxesThan(1)) << boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(windows.isEmpty());
+}
+
+TEST_F(FirstRunLoopTest, AnOperatorIsLedThroughEachWindowOnce)
+{
+    start(u"MARIA"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 4; }));
+    EXPECT_FALSE(moreBoxesThan(4)) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(windows,
+        (QStringList { u"CADASTRO/Cobradores"_s, u"CADASTRO/Vendedores"_s, u"CADASTRO/Planos"_s,
+            u"CADASTRO/Titulares"_s }));
 }
