@@ -1,8 +1,13 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "booklets/pending_booklets_window.h"
+#include "booklets/stub_printing.h"
+#include "layouts/report_output.h"
 #include "receipts/pending_receipt.h"
 #include "ui/session.h"
+
+#include <QPointer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -25,9 +30,20 @@ void registerBookletWindows(MainWindow& main)
                     r.holderId, r.titular, r.idBoleto, static_cast<int>(r.parcela), r.valor, r.vencimento },
                 over);
         };
-        // Stub printing fills its hook once it exists; the button stays disabled until then.
-        return new PendingBookletsWindow(
+        // The stubs' preview opens over the pending window, which exists only after its hooks.
+        auto over = std::make_shared<QPointer<QWidget>>();
+        hooks.printStubs = [&main, id, over](const std::vector<PendingBookletRow>& rows) {
+            QList<qint64> numbers;
+            for (const PendingBookletRow& r : rows)
+                numbers.append(r.parcela);
+            const auto output = defaultReportOutput(main.session().dialogs());
+            printSelectedPendingInstallments(
+                { main.session(), *output, over->data() }, id, main.selectedHolderName(), numbers);
+        };
+        auto* window = new PendingBookletsWindow(
             main.session(), id, main.selectedHolderName(), std::move(hooks), parent);
+        *over = window;
+        return window;
     });
 }
 

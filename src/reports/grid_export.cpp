@@ -25,12 +25,12 @@ struct Cell {
 Cell cellAt(const ResultTableModel& grid, int row, int column)
 {
     const ResultSet& rows = grid.result();
-    const GridColumn& spec = grid.columns()[static_cast<size_t>(column)];
-    const int col = rows.columnIndex(spec.field);
+    const GridColumn& shown = grid.columns()[static_cast<size_t>(column)];
+    const int col = rows.columnIndex(shown.field);
     Cell cell;
     if (col < 0 || rows.isNull(row, col))
         return cell;
-    switch (spec.format.kind) {
+    switch (shown.format.kind) {
     case CellFormat::Kind::Money:
         cell.kind = Cell::Kind::Money;
         cell.money = rows.money(row, col);
