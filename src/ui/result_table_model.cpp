@@ -12,6 +12,18 @@ namespace zova {
 
 namespace {
 
+// A masked field saved empty keeps its punctuation ("  .  .  -" for a CPF); the grid shows it empty.
+bool isBlankMaskText(const QString& text)
+{
+    if (!text.contains(u' '))
+        return false;
+    for (QChar c : text) {
+        if (c != u' ' && c != u'.' && c != u'-' && c != u'/' && c != u'(' && c != u')')
+            return false;
+    }
+    return true;
+}
+
 QString paddedInteger(qint64 n, int digits)
 {
     const QString magnitude = QString::number(n < 0 ? -n : n).rightJustified(digits, u'0');
@@ -97,8 +109,10 @@ QString ResultTableModel::displayText(int row, int column) const
         return {};
     const CellFormat& format = m_columns[static_cast<size_t>(column)].format;
     switch (format.kind) {
-    case CellFormat::Kind::Text:
-        break;
+    case CellFormat::Kind::Text: {
+        const QString text = m_result.text(row, col);
+        return isBlankMaskText(text) ? QString() : text;
+    }
     case CellFormat::Kind::Money:
         return m_result.money(row, col).format(format.money);
     case CellFormat::Kind::Integer:

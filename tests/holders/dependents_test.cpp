@@ -107,8 +107,8 @@ TEST_F(DependentsTest, GridFieldsAndTheTwoStates)
     EXPECT_EQ(p.title(), u"CADASTRO DE DEPENDENTES"_s);
     EXPECT_EQ(p.countLabel()->text(), u"00002"_s);
     ASSERT_EQ(p.model()->rowCount(), 2);
-    const QStringList first { u"MARIA DA SILVA"_s, u"F"_s, u"01/02/2010"_s, u"14"_s, u"FILHO(A)"_s,
-        kEmptyCpfMask.toString(), u"ATIVO"_s };
+    const QStringList first { u"MARIA DA SILVA"_s, u"F"_s, u"01/02/2010"_s, u"14"_s, u"FILHO(A)"_s, QString(),
+        u"ATIVO"_s }; // a CPF left empty shows empty, not as its mask
     for (int c = 0; c < first.size(); ++c)
         EXPECT_EQ(cell(0, c), first[c]) << c;
     EXPECT_EQ(p.codigoField()->text(), u"1"_s);

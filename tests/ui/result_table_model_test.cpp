@@ -189,6 +189,20 @@ TEST(ResultTableModel, DateFormatOnTextColumns)
     EXPECT_EQ(model.displayText(3, 0), u"05/01/1980"_s);
 }
 
+TEST(ResultTableModel, TextColumnsShowABlankMaskEmpty)
+{
+    // A CPF or phone saved from an empty masked field keeps the mask's punctuation.
+    ResultSet rs({ { u"cpf"_s, ResultSet::Kind::Text } });
+    const std::pair<const char*, const char*> cases[] = { { "  .  .  -", "" }, { "(  )    -    ", "" },
+        { "123.456.789-09", "123.456.789-09" }, { "-", "-" }, { "S/N", "S/N" } };
+    for (const auto& c : cases)
+        rs.appendRow(std::vector<std::optional<QByteArray>> { QByteArray(c.first) });
+    ResultTableModel model({ { .field = u"cpf"_s, .title = u"CPF"_s } });
+    model.setResult(rs);
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row)
+        EXPECT_EQ(model.displayText(row, 0), QString::fromUtf8(cases[row].second)) << cases[row].first;
+}
+
 TEST(ResultTableModel, GridKeepsColumnWidthsAcrossNewResults)
 {
     ResultTableModel model(installmentColumns());
