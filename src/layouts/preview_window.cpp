@@ -103,6 +103,22 @@ void PreviewWindow::showPage(int page)
     m_scroll->verticalScrollBar()->setValue(0);
 }
 
+// The first showing opens at page width, so a landscape page or a narrow screen never starts
+// with a horizontal scroll bar; the zoom box still offers the fixed steps.
+void PreviewWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    const QMargins margins = m_sheet->contentsMargins();
+    const int available = m_scroll->viewport()->width() - margins.left() - margins.right()
+        - m_scroll->verticalScrollBar()->sizeHint().width();
+    const double pageAt100 = m_document.pageSizeMm().width() / 25.4 * logicalDpiX();
+    if (available > 0 && pageAt100 > 0)
+        setZoom(static_cast<int>(available * 100.0 / pageAt100));
+}
+
 void PreviewWindow::setZoom(int percent)
 {
     m_zoom = std::clamp(percent, 10, 400);

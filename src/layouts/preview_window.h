@@ -32,6 +32,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
@@ -40,6 +41,7 @@ private:
     Dialogs& m_dialogs;
     int m_page = 0;
     int m_zoom = 100;
+    bool m_fitted = false;
     QScrollArea* m_scroll;
     QLabel* m_sheet;
     QLabel* m_pageLabel;

@@ -6,8 +6,11 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +56,20 @@ TEST(PreviewWindow, OpensAtTheLayoutsZoomPagesThroughAndSavesThePdf)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.last().caption, u"Erro"_s);
     EXPECT_TRUE(dialogs.last().text.startsWith(u"Não foi possível salvar o arquivo"_s));
+}
+
+TEST(PreviewWindow, OpensAtPageWidth)
+{
+    test::ScriptedDialogs dialogs;
+    ReportDocument doc(holderListLayout(), holders(3));
+    PreviewWindow preview(doc, dialogs);
+    preview.show();
+    QCoreApplication::processEvents();
+    auto* scroll = preview.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(preview.zoomPercent(), 110); // the layout's own zoom left the page wider than the window
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(scroll->widget()->sizeHint().width(), scroll->viewport()->width() * 3 / 4);
 }
 
 TEST(PreviewWindow, ExportsAsDocumentoPdf)
