@@ -201,6 +201,12 @@ void writeLog(const Output& out, Random& rng, const Settings& s, const Registry&
     DataGenReport& report)
 {
     addCounterLog(rng, s, reg, ledger);
+    // Today's entries end before now: the first login must not show a last access in the future.
+    const qint32 today = dayNumber(s.today);
+    for (LogEntry& e : ledger.log) {
+        if (e.day == today && e.second > s.lastSecondToday)
+            e.second = std::max(0, s.lastSecondToday - rng.between(0, 3600));
+    }
     std::stable_sort(ledger.log.begin(), ledger.log.end(), [](const LogEntry& a, const LogEntry& b) {
         return std::tie(a.day, a.second) < std::tie(b.day, b.second);
     });
@@ -231,6 +237,8 @@ DataGenReport generateData(Connection& conn, const DataGenOptions& options)
     s.demo = options.demo;
     s.holders = options.holders >= 0 ? options.holders : options.demo ? 50 : 100000;
     s.logStart = s.today.addMonths(-2);
+    if (!options.today.isValid())
+        s.lastSecondToday = QTime::currentTime().msecsSinceStartOfDay() / 1000;
 
     requireEmpty(conn);
     ConnectionParams params = conn.params();

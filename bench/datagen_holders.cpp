@@ -351,7 +351,9 @@ void HolderWriter::writeHolderRow(const Holder& h, Random& rng)
     static const QString tipos[] = { u"NOVO"_s, u"REATIVADO"_s, u"TRANSFERÊNCIA"_s };
     const QString previousContract
         = tipo == 0 ? kEmptyDateMask.toString() : dateText(h.contract.addDays(-rng.between(365, 3650)));
-    const bool used = h.contract.daysTo(m_settings.today) > 90 && rng.chance(0.03);
+    // The demo always has a few holders who used the plan, so its report is never empty.
+    const bool used
+        = h.contract.daysTo(m_settings.today) > 90 && (m_settings.demo ? h.id % 8 == 6 : rng.chance(0.03));
     const QString contrato = QString::number(h.contract.year()) + u'/'
         + QString::number(h.contract.month()).rightJustified(2, u'0') + u'/'
         + QString::number(h.id).rightJustified(5, u'0');

@@ -56,6 +56,7 @@ struct Settings {
     bool demo;
     int holders;
     QDate logStart; // activity-log entries are kept for the last months only
+    int lastSecondToday = 86399; // nothing is logged later than the moment the data is made
 };
 
 enum class CashKind : quint8 { Installment, PendingInstallment, Fee };
