@@ -36,6 +36,8 @@ bool applyZovaStyle(QApplication& app)
     QPalette p = app.style()->standardPalette();
     p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     p.setColor(QPalette::Base, Qt::white);
+    // Disabled lists and fields drawn by the style itself grey out like the style-sheet fields.
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE2, 0xE2, 0xE2));
     p.setColor(QPalette::AlternateBase, QColor(0xEE, 0xF2, 0xFA));
     p.setColor(QPalette::Highlight, kNavy);
     p.setColor(QPalette::HighlightedText, Qt::white);

@@ -47,6 +47,32 @@ TEST(Look, TitleBandAndCaptions)
 }
 
 // The pieces together, under the program's style; rendered to a PNG when ZOVA_UI_DEMO_PNG names one.
+TEST(Look, DisabledFieldsDoNotLookEditable)
+{
+    const QString oldSheet = qApp->styleSheet();
+    const QPalette oldPalette = QApplication::palette();
+    ASSERT_TRUE(zova::applyZovaStyle(*qApp));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* cpf = new QLineEdit;
+    auto* kinship = new QComboBox;
+    kinship->setEditable(true);
+    for (QWidget* w : std::initializer_list<QWidget*> { cpf, kinship }) {
+        w->setMinimumSize(160, 24);
+        w->setEnabled(false);
+        layout->addWidget(w);
+    }
+    window.show();
+    for (QWidget* w : std::initializer_list<QWidget*> { cpf, kinship }) {
+        const QImage image = w->grab().toImage();
+        const QColor inside = image.pixelColor(image.width() / 3, image.height() / 2);
+        EXPECT_LT(inside.lightness(), 235)
+            << w->metaObject()->className() << " " << inside.name().toStdString();
+    }
+    qApp->setStyleSheet(oldSheet);
+    QApplication::setPalette(oldPalette);
+}
+
 TEST(Look, DemoWindowRenders)
 {
     const QString oldSheet = qApp->styleSheet();
