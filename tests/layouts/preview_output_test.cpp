@@ -102,6 +102,25 @@ TEST(ReportOutput, PdfFilesNeverOverwriteEachOtherAndTheEnvironmentChoosesThem)
     EXPECT_NE(dynamic_cast<PreviewOutput*>(defaultReportOutput(dialogs).get()), nullptr);
 }
 
+TEST(ReportOutput, HolderListPrintsLongCitiesAndDistrictsWhole)
+{
+    ResultSet rows({ { u"id"_s, ResultSet::Kind::Integer }, { u"titular"_s, ResultSet::Kind::Text },
+        { u"cidade"_s, ResultSet::Kind::Text }, { u"uf"_s, ResultSet::Kind::Text },
+        { u"endereco"_s, ResultSet::Kind::Text }, { u"numero"_s, ResultSet::Kind::Text },
+        { u"bairro"_s, ResultSet::Kind::Text }, { u"status"_s, ResultSet::Kind::Text } });
+    const QStringList row { u"12345"_s, u"MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA"_s,
+        u"SANTO ANTÔNIO DA PLATINA"_s, u"PR"_s, u"AVENIDA DR. JOSÉ DE ALMEIDA"_s, u"1234"_s,
+        u"CONJUNTO HABITACIONAL ESPERANÇA"_s, u"INATIVO"_s };
+    rows.appendRow(row);
+    test::ScriptedDialogs dialogs;
+    PdfFolder folder;
+    PdfFileOutput output(folder.folder(), &dialogs);
+    output.present(ReportDocument(holderListLayout(), rows), nullptr);
+    const QString text = test::pdfPages(output.last()).join(u' ');
+    for (const QString& value : row)
+        EXPECT_TRUE(text.contains(value)) << value.toStdString();
+}
+
 TEST(ReportOutput, ThePrinterGetsTheSamePagesAndHonoursAPageRange)
 {
     ReportDocument doc(holderListLayout(), holders(120));
