@@ -6,6 +6,8 @@
 #include "registries/plans_window.h"
 #include "ui/session.h"
 
+#include <QLineEdit>
+
 using namespace Qt::StringLiterals;
 
 namespace zova {
@@ -40,6 +42,8 @@ void registerHolderWindow(MainWindow& main)
         hooks.holderChosen = [&main](qint64 id) {
             if (main.holderModel()->rowCount() == 0)
                 return false;
+            // The search box would otherwise still show what was typed for another holder.
+            main.searchField()->clear();
             main.selectHolder(id);
             return true;
         };

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "db/numbers.h"
 
+#include <QApplication>
 #include <QDialog>
 
 using namespace Qt::StringLiterals;
@@ -54,7 +55,17 @@ int Session::openWindow(QDialog& window, QWidget* dimmed, const QString& logText
     } dim(dimmed);
     if (!logText.isEmpty())
         GravaLog(logText);
-    return m_opener.exec(window);
+    // Without a window manager handing it back, the window underneath would stay without the
+    // keyboard after the modal closes (F1, Alt+X and typing ignored until a click).
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    QPointer<QWidget> under = window.parentWidget() ? window.parentWidget()->window() : dimmed;
+    const int result = m_opener.exec(window);
+    if (under && under->isVisible()) {
+        under->activateWindow();
+        if (focused && focused->window() == under)
+            focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return result;
 }
 
 } // namespace zova

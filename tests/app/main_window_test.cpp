@@ -309,6 +309,7 @@ TEST_F(MainWindowTest, HolderWindowKeepsTheMainWindowInStep)
     holder(2, u"BRUNO"_s);
     open();
     main.selectHolder(1);
+    main.searchField()->setText(u"BRU"_s); // a search typed before, for another holder
     main.setOperatorLabel(u"MARIA"_s);
     session.setOperatorLabel(u"MARIA"_s);
     opener.onOpen = [&](QDialog& d) {
@@ -328,6 +329,7 @@ TEST_F(MainWindowTest, HolderWindowKeepsTheMainWindowInStep)
     EXPECT_EQ(opener.opened, QStringList { u"zova::HolderWindow"_s });
     EXPECT_EQ(main.searchGroup()->title(), u"LOCALIZAR TITULAR (ATIVOS: 00001)"_s);
     EXPECT_EQ(main.selectedHolderId(), 1);
+    EXPECT_TRUE(main.searchField()->text().isEmpty()) << "no stale search beside the chosen holder";
     EXPECT_EQ(conn().query(u"select count(*) from clientes"_s).integer(0, 0), 1);
 }
 

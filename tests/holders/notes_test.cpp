@@ -323,6 +323,24 @@ TEST_F(NotesTest, ViewerShowsTheSelectedNote)
     EXPECT_EQ(opener.opened, (QStringList { u"zova::HistoryNoteViewer"_s }));
 }
 
+TEST_F(NotesTest, TheWindowUnderneathGetsTheKeyboardBackWhenTheViewerCloses)
+{
+    insertNoteRow(1, 1, u"PRIMEIRA"_s);
+    NotesPanel& p = open();
+    p.incluirButton()->setFocus();
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    opener.onOpen = [&](QDialog& d) {
+        showActive(d);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    };
+    p.abrirAction()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == host.get(); }));
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST_F(NotesTest, StandardModeOnlyReads)
 {
     insertNoteRow(1, 1, u"SO LEITURA"_s);
