@@ -60,16 +60,9 @@ ChangeValueWindow::ChangeValueWindow(Session& session, const InstallmentChoice& 
     buttons->addWidget(m_editar);
     buttons->addWidget(m_sair);
 
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 10);
-    body->setSpacing(12);
+    QVBoxLayout* body = addTitledBody(*this, kTitle, 12);
     body->addLayout(fields);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TitleBand(kTitle, this));
-    layout->addLayout(body);
     setMinimumWidth(std::max(420, m_parcela->sizeHint().width() + 40));
 
     EnterAsTab* enter = EnterAsTab::install(this);

@@ -44,16 +44,9 @@ RenumberWindow::RenumberWindow(Session& session, qint64 holderId, const QString&
     buttons->addStretch();
     buttons->addWidget(m_sair);
 
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 10);
-    body->setSpacing(10);
+    QVBoxLayout* body = addTitledBody(*this, u"RENUMERAR PARCELAS"_s);
     body->addWidget(group);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TitleBand(u"RENUMERAR PARCELAS"_s, this));
-    layout->addLayout(body);
     setMinimumWidth(360);
 
     EnterAsTab::install(this);

@@ -33,16 +33,9 @@ EnrolmentFeeWindow::EnrolmentFeeWindow(Session& session, EnrolmentFeeContext con
     , m_context(std::move(context))
 {
     setWindowTitle(session.caption(kTitle));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 10);
-    body->setSpacing(10);
+    QVBoxLayout* body = addTitledBody(*this, kTitle);
     body->addLayout(buildFields());
     body->addLayout(buildButtons());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TitleBand(kTitle, this));
-    layout->addLayout(body);
 
     EnterAsTab* enter = EnterAsTab::install(this);
     enter->setEnterAction(m_data, [this] {

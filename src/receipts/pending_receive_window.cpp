@@ -41,17 +41,10 @@ PendingReceiveWindow::PendingReceiveWindow(Session& session, PendingReceiptRow r
     , m_row(std::move(row))
 {
     setWindowTitle(session.caption(kTitle));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 10);
-    body->setSpacing(10);
+    QVBoxLayout* body = addTitledBody(*this, kTitle);
     body->addLayout(buildLabels());
     body->addLayout(buildFields());
     body->addLayout(buildButtons());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TitleBand(kTitle, this));
-    layout->addLayout(body);
 
     EnterAsTab* enter = EnterAsTab::install(this);
     // Enter saves and closes, from whichever field has the focus.

@@ -54,17 +54,10 @@ ReceiveWindow::ReceiveWindow(
     buttons->addStretch();
     buttons->addWidget(m_sair);
 
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 10);
-    body->setSpacing(8);
+    QVBoxLayout* body = addTitledBody(*this, kTitle, 8);
     body->addLayout(buildFields());
     body->addWidget(m_banner);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TitleBand(kTitle, this));
-    layout->addLayout(body);
     setTabOrder(m_amount, m_date);
     setTabOrder(m_date, m_form);
     setTabOrder(m_form, m_salvar);

@@ -1,5 +1,7 @@
 #include "ui/title_band.h"
 
+#include <QVBoxLayout>
+
 using namespace Qt::StringLiterals;
 
 namespace zova {
@@ -20,6 +22,19 @@ TitleBand::TitleBand(const QString& text, QWidget* parent)
     QFont f = font();
     f.setBold(true);
     setFont(f);
+}
+
+QVBoxLayout* addTitledBody(QWidget& window, const QString& title, int spacing)
+{
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TitleBand(title, &window));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 10);
+    body->setSpacing(spacing);
+    layout->addLayout(body);
+    return body;
 }
 
 QLabel* captionLabel(const QString& text, QWidget* parent)

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 class QGroupBox;
+class QVBoxLayout;
 
 namespace zova {
 
@@ -15,6 +16,9 @@ class TitleBand : public QLabel {
 public:
     explicit TitleBand(const QString& text = {}, QWidget* parent = nullptr);
 };
+
+// Lays `window` out as its title band over a padded body, and returns the body for its content.
+QVBoxLayout* addTitledBody(QWidget& window, const QString& title, int spacing = 10);
 
 // A field caption: navy bold text above or beside its field.
 QLabel* captionLabel(const QString& text, QWidget* parent = nullptr);
