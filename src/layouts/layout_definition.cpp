@@ -1,5 +1,7 @@
 #include "layouts/layout_definition.h"
 
+#include "layouts/bar_chart.h"
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +116,14 @@ Element& Band::frame(const QRectF& mm, double penMm, const QColor& fill)
     return add(std::move(e));
 }
 
+Element& Band::chart(const QRectF& mm)
+{
+    Element e;
+    e.kind = ElementKind::Chart;
+    e.rect = mm;
+    return add(std::move(e));
+}
+
 Band& ReportLayout::addBand(BandKind kind, double heightMm, const QString& name)
 {
     m_bands.emplace_back(kind, heightMm, name);
@@ -169,6 +179,11 @@ Element& ReportLayout::element(QStringView name)
 void ReportLayout::setText(QStringView elementName, const QString& text)
 {
     element(elementName).text = text;
+}
+
+void ReportLayout::setChart(QStringView elementName, const BarChart& chart)
+{
+    element(elementName).chart = std::make_shared<const BarChart>(chart);
 }
 
 void ReportLayout::setVisible(QStringView name, bool visible)

@@ -9,8 +9,11 @@
 #include <QSizeF>
 #include <QString>
 #include <deque>
+#include <memory>
 
 namespace zova {
+
+struct BarChart;
 
 // Paper and margins of a printed layout, in millimetres.
 struct PageSetup {
@@ -95,6 +98,7 @@ enum class ElementKind {
     QrCode, // a QR code of a column or of a fixed text
     Line,
     Frame,
+    Chart, // a bar chart given by the caller
 };
 
 // One printed element. Positions are millimetres from the top-left corner of its band.
@@ -112,6 +116,7 @@ struct Element {
     QColor penColor = Qt::black;
     Qt::PenStyle penStyle = Qt::SolidLine;
     QColor fill;
+    std::shared_ptr<const BarChart> chart;
 
     Element& named(const QString& n)
     {
@@ -176,6 +181,8 @@ public:
     Element& qrCode(const QRectF& mm, const QString& fieldName);
     Element& line(QPointF fromMm, QPointF toMm, double penMm = 0.2);
     Element& frame(const QRectF& mm, double penMm = 0.2, const QColor& fill = {});
+    // Empty until the caller sets the chart (ReportLayout::setChart).
+    Element& chart(const QRectF& mm);
 
 private:
     BandKind m_kind;
@@ -203,6 +210,7 @@ public:
     Band& band(QStringView name);
     Element& element(QStringView name);
     void setText(QStringView elementName, const QString& text);
+    void setChart(QStringView elementName, const BarChart& chart);
     // An element or a band.
     void setVisible(QStringView name, bool visible);
 

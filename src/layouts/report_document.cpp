@@ -1,6 +1,7 @@
 #include "layouts/report_document.h"
 
 #include "core/dates.h"
+#include "layouts/bar_chart.h"
 #include "layouts/code128.h"
 #include "layouts/field_format.h"
 #include "layouts/qr_code.h"
@@ -241,6 +242,10 @@ void ReportDocument::paintElement(QPainter& p, const Element& e, const Placed& a
         }
         p.setBrush(e.fill.isValid() ? QBrush(e.fill) : QBrush(Qt::NoBrush));
         p.drawRect(box);
+        break;
+    case ElementKind::Chart:
+        if (e.chart)
+            paintBarChart(p, box, *e.chart, kUnitsPerMm * 25.4 / 72.0);
         break;
     }
 }
