@@ -1,39 +1,37 @@
 #include "app/application.h"
 
+#include "app/command_line.h"
 #include "app/curl_remote_office.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/windows.h"
+#include "core/build_info.h"
+#include "core/data_folders.h"
 #include "ui/session.h"
 #include "ui/style.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
 
 namespace zova {
 
-namespace {
-QString iniPath(QApplication& app)
-{
-    QCommandLineParser parser;
-    parser.addOption({ u"ini"_s, u"Path.ini a usar"_s, u"arquivo"_s });
-    parser.process(app);
-    return parser.isSet(u"ini"_s) ? parser.value(u"ini"_s)
-                                  : QCoreApplication::applicationDirPath() + u"/Path.ini"_s;
-}
-} // namespace
-
 int runApplication(QApplication& app)
 {
     QApplication::setApplicationName(u"ZOVA"_s);
+    QApplication::setApplicationVersion(QString::fromLatin1(zovaVersion()));
+    // Lets the desktop match the window to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(u"zova"_s);
+    // Qt has taken its own options (-platform …) off the line by now.
+    const CommandLine line = parseCommandLine(QCoreApplication::arguments());
+    if (line.action != CommandLine::Action::Run)
+        return answerCommandLine(line);
     installPortugueseTranslations();
     applyZovaStyle(app);
 
-    PathIni ini(iniPath(app));
+    PathIni ini(line.iniFile.isEmpty() ? defaultIniPath() : line.iniFile);
     Connection connection;
     SystemClock clock;
     QtDialogs dialogs;

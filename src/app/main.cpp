@@ -1,8 +1,21 @@
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/guarded_application.h"
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const zova::CommandLine line = zova::parseCommandLine(arguments);
+    using Action = zova::CommandLine::Action;
+    if (line.action == Action::Help || line.action == Action::Version) {
+        // No window, so no display needed: answers on a server or in a package check too.
+        QCoreApplication core(argc, argv);
+        return zova::answerCommandLine(line);
+    }
     zova::GuardedApplication app(argc, argv);
     return zova::runApplication(app);
 }

@@ -4,11 +4,10 @@
 #include "app/windows.h"
 #include "booklets/select_installments_window.h"
 #include "booklets/stub_printing.h"
+#include "core/data_folders.h"
 #include "layouts/report_output.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
-
-#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +30,7 @@ void registerStubPrints(MainWindow& main)
     });
     main.registerAction(u"RELATÓRIO/Carnês em Branco - Preenchimento Manual"_s, [&main] {
         const auto output = defaultReportOutput(main.session().dialogs());
-        printBlankStubs({ main.session(), *output, &main }, QCoreApplication::applicationDirPath());
+        printBlankStubs({ main.session(), *output, &main }, dataFolderHolding(u"artes/carne.bmp"_s));
     });
 }
 

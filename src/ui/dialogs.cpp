@@ -1,5 +1,8 @@
 #include "ui/dialogs.h"
 
+#include "core/data_folders.h"
+#include "ui/translations.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -42,15 +45,33 @@ bool QtDialogs::question(const QString& caption, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+QString ownTranslationFile()
+{
+    return u"translations/zova_qt_pt_BR.qm"_s;
+}
+
+namespace {
+bool install(QTranslator* translator, bool loaded)
+{
+    if (loaded)
+        return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
+}
+} // namespace
+
 void installPortugueseTranslations()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), u"qtbase"_s, u"_"_s,
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    auto* qtbase = new QTranslator(qApp);
+    install(qtbase,
+        qtbase->load(QLocale(QLocale::Portuguese, QLocale::Brazil), u"qtbase"_s, u"_"_s,
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    // Our own wording of Qt's buttons and edit menus, installed last so it wins; it also covers
+    // a machine without Qt's translations.
+    const QString own = findDataPath(ownTranslationFile());
+    auto* zova = new QTranslator(qApp);
+    install(zova, !own.isEmpty() && zova->load(own));
 }
 
 } // namespace zova

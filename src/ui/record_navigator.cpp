@@ -1,5 +1,7 @@
 #include "ui/record_navigator.h"
 
+#include "core/data_folders.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
@@ -125,7 +127,8 @@ RecordNavigator::RecordNavigator(const QString& pictureFolder, QWidget* parent)
 
 QString RecordNavigator::defaultPictureFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(u"Botoes"_s);
+    const QString found = findDataPath(u"Botoes"_s);
+    return found.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(u"Botoes"_s) : found;
 }
 
 int RecordNavigator::loadPictures(const QString& folder)

@@ -1,0 +1,11 @@
+# Run from the build folder, the program answers --version and finds its data beside itself.
+execute_process(COMMAND ${ZOVA} --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT version STREQUAL "ZOVA ${EXPECTED_VERSION}\n")
+  message(FATAL_ERROR "--version exited ${rc} with: ${version}")
+endif()
+execute_process(COMMAND ${ZOVA} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+get_filename_component(folder ${ZOVA} DIRECTORY)
+string(FIND "${help}" "Arquivos do programa (Botoes, artes, Contrato): ${folder}\n" found)
+if(NOT rc EQUAL 0 OR found EQUAL -1)
+  message(FATAL_ERROR "--help exited ${rc}; data folder not ${folder}:\n${help}")
+endif()
