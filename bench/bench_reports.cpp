@@ -1,16 +1,25 @@
-// Times each overdue, paid and up-to-date report on a large office: the query with the grid
-// filled, as "&CONSULTAR" does, against the same statement run by the mariadb client (its rows
-// printed to nowhere) as the floor. Run by hand (see README.md); nothing is written.
+// Times each overdue, paid, up-to-date and holder list report on a large office: the query with
+// the grid filled, as "&CONSULTAR" does, against the same statement run by the mariadb client (its
+// rows printed to nowhere) as the floor; then a 10,000-row listing written to PDF. Run by hand
+// (see README.md); nothing is written to the database.
 #include "bench_support.h"
+#include "layouts/holder_route_layouts.h"
+#include "layouts/listing_layout.h"
+#include "layouts/report_document.h"
+#include "receipts/booklet_history_window.h"
 #include "reports/batch_inactivation_window.h"
+#include "reports/contracts_period_window.h"
 #include "reports/direct_listings.h"
+#include "reports/holder_route_windows.h"
 #include "reports/overdue_windows.h"
 #include "reports/paid_windows.h"
 #include "ui/date_edit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -46,6 +55,37 @@ struct Row {
     const char* name;
     std::function<ReportWindow*(Session&)> make;
 };
+
+// The first value the list offers once the window is active (the busiest collector or seller
+// is as good as any: the office spreads its holders evenly).
+QString firstChoice(ReportWindow* w, QComboBox* list)
+{
+    w->FormActivate();
+    return list->count() > 1 ? list->itemText(1) : list->itemText(0);
+}
+
+// Milliseconds to lay out and write a 10,000-holder route list as PDF.
+void timeRouteListPdf(Connection& conn, int runs)
+{
+    ResultSet rows
+        = conn.query(u"select titular, endereco, codrota, numero, bairro, cidade, vencimento, cobrador "
+                     u"from clientes order by titular limit 10000"_s);
+    QTemporaryDir dir;
+    std::vector<double> ms;
+    int pages = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ReportLayout layout = collectorHoldersLayout();
+        layout.setText(kTitleElement, u"TITULARES DO COBRADOR"_s);
+        ReportDocument doc(std::move(layout), rows);
+        doc.writePdf(dir.filePath(u"rota.pdf"_s));
+        pages = doc.pageCount();
+        ms.push_back(msSince(t));
+    }
+    report("10.000 titulares em PDF", ms);
+    std::printf("%-34s %d rows, %d pages\n", "", rows.rowCount(), pages);
+}
 
 } // namespace
 
@@ -117,6 +157,35 @@ int main(int argc, char** argv)
                 return yearOf(w, w->fromDate(), w->toDate());
             } },
         { "inativação (listagem)", [&](Session& x) { return new BatchInactivationWindow(x, {}); } },
+        { "titulares do cobrador",
+            [&](Session& x) {
+                auto* w = new CollectorHoldersReportWindow(x);
+                w->collectorList()->setEditText(firstChoice(w, w->collectorList()));
+                return w;
+            } },
+        { "titulares do vendedor",
+            [&](Session& x) {
+                auto* w = new SellerHoldersReportWindow(x);
+                w->sellerList()->setEditText(firstChoice(w, w->sellerList()));
+                w->fromDate()->setDate(today.addYears(-6)); // every contract of the office
+                w->toDate()->setDate(today);
+                return w;
+            } },
+        { "carnês gerados - por ano",
+            [&](Session& x) {
+                auto* w = new BookletsByYearReportWindow(x);
+                w->FormActivate();
+                return w;
+            } },
+        { "novos contratos por período",
+            [&](Session& x) {
+                auto* w = new ContractsPeriodReportWindow(x);
+                w->periodStart(0)->setDate(today.addYears(-2));
+                w->periodEnd(0)->setDate(today.addYears(-1));
+                w->periodStart(1)->setDate(today.addYears(-1).addDays(1));
+                w->periodEnd(1)->setDate(today);
+                return w;
+            } },
     };
 
     const ConnectionParams params = serverParams(args);
@@ -154,5 +223,30 @@ int main(int argc, char** argv)
         u"order by clientes.titular asc, clientes.id",
         { today });
     std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", rows, clientFloor(params, sql, runs));
+
+    // The booklet history of the holder with the most closed installments.
+    const qint64 holder
+        = conn.query(
+                  u"select id_cliente from boleto_fechado group by id_cliente order by count(*) desc limit 1"_s)
+              .integer(0, 0);
+    ms.clear();
+    for (int i = 0; i <= runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        BookletHistoryWindow w(s, holder, u"BENCH"_s);
+        if (i > 0)
+            ms.push_back(msSince(t));
+        rows = w.model()->rowCount();
+    }
+    report("histórico de carnês (janela)", ms);
+    std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", rows,
+        clientFloor(params,
+            conn.compose(
+                u"select cidade, uf, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto, "
+                u"pgto_parcela_boleto, status_parcela_boleto, f_pagamento from clientes, boleto_fechado "
+                u"where id = id_cliente and id = ? order by vencimento_parcela_boleto, parcela_boleto asc",
+                { holder }),
+            runs));
+    timeRouteListPdf(conn, std::min(runs, 3));
     return 0;
 }

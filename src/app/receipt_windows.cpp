@@ -1,9 +1,10 @@
 // The main window's counter: "&RECEBER (F2)", "RECEBER VIA &LEITOR (F3)", "&ESTORNAR" and the
-// cash report of the today's receipts panel.
+// cash report of the today's receipts panel, and the selected holder's booklet history.
 #include "app/holder_list.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "receipts/barcode_window.h"
+#include "receipts/booklet_history_window.h"
 #include "receipts/receive_window.h"
 #include "receipts/reversal_dialog.h"
 #include "reports/cash_report_window.h"
@@ -111,6 +112,12 @@ void registerReceiptWindows(MainWindow& main)
     });
     main.registerAction(u"RECEBER VIA &LEITOR (F3)"_s, [&main] { receiveByBarcode(main); });
     main.registerAction(u"&ESTORNAR"_s, [&main] { reverse(main); });
+    main.registerWindow(u"&HISTÓRICO DE CARNÊS"_s, [&main](QWidget* parent) -> QDialog* {
+        const qint64 id = main.selectedHolderId();
+        if (id == 0)
+            return nullptr; // an empty holder list opens nothing
+        return new BookletHistoryWindow(main.session(), id, main.selectedHolderName(), parent);
+    });
     main.registerWindow(u"RELATÓRIO DE CAIXA"_s,
         [&main](QWidget* parent) -> QDialog* { return new CashReportWindow(main.session(), parent); });
 }

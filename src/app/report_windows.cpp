@@ -1,9 +1,12 @@
-// The overdue, paid and up-to-date reports and the two listings printed straight from the menu.
+// The overdue, paid, up-to-date and holder list reports and the two listings printed straight from
+// the menu.
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "layouts/report_output.h"
 #include "reports/batch_inactivation_window.h"
+#include "reports/contracts_period_window.h"
 #include "reports/direct_listings.h"
+#include "reports/holder_route_windows.h"
 #include "reports/overdue_windows.h"
 #include "reports/paid_windows.h"
 #include "ui/session.h"
@@ -36,6 +39,14 @@ void registerReportWindows(MainWindow& main)
         [&s](QWidget* parent) -> QDialog* { return new UpToDateReportWindow(s, false, parent); });
     main.registerWindow(u"RELATÓRIO/Adimplentes por Período - Histórico de Carnês"_s,
         [&s](QWidget* parent) -> QDialog* { return new UpToDateReportWindow(s, true, parent); });
+    main.registerWindow(u"RELATÓRIO/Titulares do Cobrador"_s,
+        [&s](QWidget* parent) -> QDialog* { return new CollectorHoldersReportWindow(s, parent); });
+    main.registerWindow(u"RELATÓRIO/Titulares do Vendedor"_s,
+        [&s](QWidget* parent) -> QDialog* { return new SellerHoldersReportWindow(s, parent); });
+    main.registerWindow(u"RELATÓRIO/Carnês Gerados - Por Ano"_s,
+        [&s](QWidget* parent) -> QDialog* { return new BookletsByYearReportWindow(s, parent); });
+    main.registerWindow(u"RELATÓRIO/Novos Contratos por Período"_s,
+        [&s](QWidget* parent) -> QDialog* { return new ContractsPeriodReportWindow(s, parent); });
     main.registerAction(u"RELATÓRIO/Relatório de Carnês com Pendências"_s,
         [&s, &main] { printPendingBooklets(s, *defaultReportOutput(s.dialogs()), &main); });
     main.registerAction(u"RELATÓRIO/Adimplentes - Relação"_s,

@@ -34,14 +34,18 @@ QFont chartFont(double pointSize, bool bold = false)
     return font;
 }
 
-double largestValue(const BarChart& data)
+// The lowest and highest value, 0 always among them (bars grow from 0).
+std::pair<double, double> valueRange(const BarChart& data)
 {
-    double top = 0;
+    double low = 0;
+    double high = 0;
     for (const BarSeries& s : data.series) {
-        for (double v : s.values)
-            top = std::max(top, v);
+        for (double v : s.values) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
     }
-    return top;
+    return { low, high };
 }
 
 // The values written over the bars, kept in place whenever the plot area moves.
@@ -69,7 +73,8 @@ void attachValueTexts(QChart* chart, QBarSeries* bars, const BarChart& data, dou
                 const QPointF top = chart->mapToPosition(QPointF(x, value), bars);
                 QGraphicsSimpleTextItem* item = items[i];
                 const QRectF r = item->boundingRect();
-                item->setPos(top.x() - r.width() / 2, top.y() - r.height() - 1);
+                // Above a bar growing up, below one growing down.
+                item->setPos(top.x() - r.width() / 2, value < 0 ? top.y() + 1 : top.y() - r.height() - 1);
             }
         }
     };
@@ -123,7 +128,8 @@ QChart* buildBarChart(const BarChart& data, double pointSize)
 
     // The values are on the bars: the value axis only sets the scale.
     auto* values = new QValueAxis;
-    values->setRange(0, std::max(1.0, largestValue(data) * kHeadroom));
+    const auto [low, high] = valueRange(data);
+    values->setRange(low * kHeadroom, std::max(1.0, high * kHeadroom));
     values->setVisible(false);
     chart->addAxis(values, Qt::AlignLeft);
     bars->attachAxis(values);

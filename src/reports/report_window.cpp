@@ -117,6 +117,7 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     bottom->addWidget(m_sair, 0, Qt::AlignBottom);
 
     auto* body = new QVBoxLayout;
+    m_body = body;
     body->setContentsMargins(10, 8, 10, 10);
     body->setSpacing(6);
     body->addWidget(group);
@@ -271,6 +272,7 @@ bool ReportWindow::Consulta()
         total += rows.money(row, totalColumn);
     const int count = rows.rowCount();
     m_model->setResult(std::move(rows));
+    listed(m_model->result());
     m_listed = true;
     m_count->setText(u"Foram encontrados "_s + QString::number(count) + u" registros"_s);
     if (m_total)
@@ -320,6 +322,22 @@ void ReportWindow::FormActivate()
     setWindowTitle(m_session.caption(m_title));
     for (const ListFilter& filter : m_lists)
         refill(filter);
+}
+
+void ReportWindow::setBody(QWidget* body)
+{
+    m_grid->hide();
+    m_count->hide();
+    m_bottom->insertStretch(0, 1); // the buttons stay at the right
+    m_body->insertWidget(m_body->indexOf(m_grid), body, 1);
+}
+
+void ReportWindow::reloadList(QComboBox* list)
+{
+    for (const ListFilter& filter : m_lists) {
+        if (filter.list == list)
+            refill(filter);
+    }
 }
 
 void ReportWindow::refill(const ListFilter& filter)

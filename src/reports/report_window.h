@@ -16,6 +16,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace zova {
 
@@ -103,6 +104,11 @@ protected:
     void addBottomWidget(QWidget* widget);
     // The title the caption and the title band show.
     void setReportTitle(const QString& title);
+    // A window whose result reads better as figures than as rows: `body` takes the grid's place
+    // (the grid, still holding the rows for "&EXPORTAR", and the count line are hidden).
+    void setBody(QWidget* body);
+    // Fills a declared list again from its loader (when the list depends on another filter).
+    void reloadList(QComboBox* list);
 
     // The chosen value of a list, empty for none (or for its "TODAS"/"TODOS" item).
     QString listValue(const QComboBox* list) const;
@@ -125,6 +131,8 @@ protected:
         Q_UNUSED(rows);
         return true;
     }
+    // The rows just listed, for windows that show more than the grid.
+    virtual void listed(const ResultSet& rows) { Q_UNUSED(rows); }
 
     bool event(QEvent* event) override;
 
@@ -157,6 +165,7 @@ private:
     QPushButton* m_sair = nullptr;
     QPushButton* m_exportar = nullptr;
     QHBoxLayout* m_bottom = nullptr;
+    QVBoxLayout* m_body = nullptr;
     TitleBand* m_band = nullptr;
     bool m_listed = false;
     ExportFileChooser m_chooseExportFile;

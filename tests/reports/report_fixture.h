@@ -24,6 +24,8 @@ protected:
         f.write("[Empresa]\nFantasia=Funeraria\n");
         f.close();
         session.setOperatorLabel(QStringLiteral("MARIA"));
+        // ZOVA_KEEP_PDF=1 leaves the printed reports for a look at the pages.
+        pdfDir.setAutoRemove(!qEnvironmentVariableIsSet("ZOVA_KEEP_PDF"));
     }
 
     struct Holder {

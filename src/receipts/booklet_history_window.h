@@ -1,0 +1,62 @@
+#pragma once
+
+#include "db/result_set.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace zova {
+
+class Connection;
+class ReportOutput;
+class ResultTableModel;
+class Session;
+
+// The paid installments of a holder's closed booklets, with the holder's city and state, oldest
+// due date first: those closed by settlement and the pending ones received later.
+ResultSet loadBookletHistory(Connection& conn, qint64 holderId);
+
+// The selected holder's closed booklets, read again each time the window becomes active, and
+// their print.
+class BookletHistoryWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    BookletHistoryWindow(
+        Session& session, qint64 holderId, const QString& holderName, QWidget* parent = nullptr);
+    ~BookletHistoryWindow() override;
+
+    // Reads the list again: grid, count line, "&IMPRIMIR".
+    void Consulta();
+    void imprimir();
+
+    // Where the print goes (not owned); by default the preview.
+    void setOutput(ReportOutput* output) { m_output = output; }
+
+    QTableView* grid() const { return m_grid; }
+    ResultTableModel* model() const { return m_model; }
+    QLabel* holderLabel() const { return m_holder; }
+    QLabel* countLabel() const { return m_count; }
+    QPushButton* imprimirButton() const { return m_imprimir; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    Session& m_session;
+    qint64 m_holderId;
+    QString m_holderName;
+    ResultTableModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    QLabel* m_holder = nullptr;
+    QLabel* m_count = nullptr;
+    QPushButton* m_imprimir = nullptr;
+    ReportOutput* m_output = nullptr;
+    std::unique_ptr<ReportOutput> m_defaultOutput;
+};
+
+} // namespace zova
