@@ -6,7 +6,7 @@ SET @today = (SELECT MAX(pagamento) FROM caixa);
 
 SELECT 'column counts as the positional inserts expect' AS checks, COUNT(*) AS problems FROM (
   SELECT table_name, COUNT(*) AS n FROM information_schema.columns
-  WHERE table_schema = DATABASE() GROUP BY table_name) c
+  WHERE table_schema = DATABASE() AND extra NOT LIKE '%INVISIBLE%' GROUP BY table_name) c
 WHERE (table_name, n) NOT IN (('clientes', 32), ('dependentes', 10), ('historico', 4), ('planos', 7),
   ('cobradores', 16), ('vendedores', 16), ('boleto', 9), ('boleto_atrasado', 9), ('boleto_fechado', 8),
   ('carne_entregue', 1), ('caixa', 9), ('adesao', 5), ('externo', 11), ('operador', 4), ('parametros', 2),
@@ -123,6 +123,78 @@ WHERE codigo <> n OR prev > TIMESTAMP(data, hora) OR login NOT IN (SELECT Nome F
 
 SELECT 'the demo login' AS checks, 1 - COUNT(*) AS problems
 FROM operador WHERE Nome = 'ADMINISTRADOR' AND LoginAcesso = 'admin' AND SenhaAcesso = '1234';
+
+-- Invariants every business action keeps, whatever the workstations did and however they were
+-- interrupted (the reliability harness runs this section after each of its runs).
+
+SELECT 'paid installments and settled ones: exactly one cash-book entry each, same value' AS checks,
+  COUNT(*) AS problems FROM (
+  SELECT id_cliente, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto FROM boleto
+  WHERE status_parcela_boleto = 'PAGO'
+  UNION ALL SELECT id_cliente, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto
+  FROM boleto_fechado) p
+WHERE (SELECT COUNT(*) FROM caixa k WHERE k.cod_titular = p.id_cliente AND k.parcela = p.parcela_boleto
+         AND k.vencimento = p.vencimento_parcela_boleto AND k.moeda = 'À VISTA'
+         AND k.valor = p.valor_parcela_boleto) <> 1;
+
+SELECT 'installment cash-book entries: exactly one paid installment each' AS checks, COUNT(*) AS problems
+FROM caixa k
+WHERE k.moeda = 'À VISTA'
+  AND (SELECT COUNT(*) FROM boleto b WHERE b.id_cliente = k.cod_titular AND b.parcela_boleto = k.parcela
+         AND b.vencimento_parcela_boleto = k.vencimento AND b.status_parcela_boleto = 'PAGO')
+    + (SELECT COUNT(*) FROM boleto_fechado f WHERE f.id_cliente = k.cod_titular AND f.parcela_boleto = k.parcela
+         AND f.vencimento_parcela_boleto = k.vencimento) <> 1;
+
+SELECT 'pending installments: none left paid (a pending receipt moves it whole)' AS checks,
+  COUNT(*) AS problems FROM boleto_atrasado WHERE status_parcela_boleto = 'PAGO' OR pgto_parcela_boleto IS NOT NULL;
+
+SELECT 'enrolment fees: one per holder, each with one cash-book entry and back' AS checks,
+  (SELECT COUNT(*) FROM (SELECT id_cliente FROM adesao GROUP BY id_cliente HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM adesao a WHERE (SELECT COUNT(*) FROM caixa k WHERE k.cod_titular = a.id_cliente
+       AND k.parcela = 0 AND k.moeda = 'DINHEIRO' AND k.valor = a.valor AND k.pagamento = a.data) <> 1)
+  + (SELECT COUNT(*) FROM caixa k WHERE k.parcela = 0
+       AND (SELECT COUNT(*) FROM adesao a WHERE a.id_cliente = k.cod_titular) <> 1) AS problems;
+
+SELECT 'current booklets whole: installments 1..n numbered without gaps' AS checks, COUNT(*) AS problems
+FROM (SELECT id_cliente, COUNT(*) AS n, COUNT(DISTINCT parcela_boleto) AS numbers, MIN(id_boleto) AS first,
+        MAX(id_boleto) AS last, MAX(parcela_boleto) - MIN(parcela_boleto) AS span
+      FROM boleto GROUP BY id_cliente) b
+WHERE first <> 1 OR last <> n OR numbers <> n OR span <> n - 1;
+
+SELECT 'no installment in two places (current, pending, settled)' AS checks, COUNT(*) AS problems FROM (
+  SELECT id_cliente FROM (
+    SELECT id_cliente, parcela_boleto, vencimento_parcela_boleto FROM boleto
+    UNION ALL SELECT id_cliente, parcela_boleto, vencimento_parcela_boleto FROM boleto_atrasado
+    UNION ALL SELECT id_cliente, parcela_boleto, vencimento_parcela_boleto FROM boleto_fechado) i
+  GROUP BY id_cliente, parcela_boleto, vencimento_parcela_boleto HAVING COUNT(*) > 1) d;
+
+SELECT 'counters: ultimaparcela and carne follow the settled booklets of 12' AS checks, COUNT(*) AS problems
+FROM clientes c
+LEFT JOIN (SELECT id_cliente, MAX(parcela_boleto) AS last FROM (
+    SELECT id_cliente, parcela_boleto FROM boleto_fechado
+    UNION ALL SELECT id_cliente, parcela_boleto FROM boleto_atrasado) h GROUP BY id_cliente) s
+  ON s.id_cliente = c.id
+LEFT JOIN (SELECT id_cliente, MIN(parcela_boleto) AS first FROM boleto GROUP BY id_cliente) b
+  ON b.id_cliente = c.id
+WHERE NOT (c.ultimaparcela <=> s.last) OR c.carne <> COALESCE(c.ultimaparcela, 0) DIV 12 + 1
+   OR b.first <> COALESCE(c.ultimaparcela, 0) + 1;
+
+SELECT 'no number twice in a numbered table' AS checks,
+  (SELECT COUNT(*) FROM (SELECT id FROM clientes GROUP BY id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT contrato FROM clientes GROUP BY contrato HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT cpf FROM clientes WHERE TRIM(REPLACE(REPLACE(cpf, '.', ''), '-', '')) <> ''
+       GROUP BY cpf HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id FROM dependentes GROUP BY id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id FROM historico GROUP BY id_cliente, id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id FROM caixa GROUP BY id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id FROM adesao GROUP BY id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT codigo FROM log GROUP BY codigo HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT Codigo FROM externo GROUP BY Codigo HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id FROM planos GROUP BY id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id FROM cobradores GROUP BY id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id FROM vendedores GROUP BY id HAVING COUNT(*) > 1) d)
+  + (SELECT COUNT(*) FROM (SELECT id_cliente FROM boleto GROUP BY id_cliente, parcela_boleto
+       HAVING COUNT(*) > 1) d) AS problems;
 
 -- Figures worth a look rather than a fixed answer.
 SELECT (SELECT COUNT(*) FROM caixa WHERE pagamento = @today) AS receipts_today,

@@ -27,8 +27,8 @@ zova_start_py() { # logfile script args...
   rm -f "$fifo"
 }
 
-zova_start_mariadb() { # dir -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET
-  local dir=$1
+zova_start_mariadb() { # dir [port] -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET
+  local dir=$1 port=${2:-}
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   if [ ! -d "$dir/data/mysql" ]; then
@@ -36,7 +36,7 @@ zova_start_mariadb() { # dir -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET
       --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 \
       || { echo "services: mariadb-install-db failed (see $dir/install.log)" >&2; return 1; }
   fi
-  ZOVA_DB_PORT=$(zova_free_port)
+  ZOVA_DB_PORT=${port:-$(zova_free_port)}
   ZOVA_DB_SOCKET="$dir/mysqld.sock"
   /usr/sbin/mariadbd --no-defaults --datadir="$dir/data" --socket="$ZOVA_DB_SOCKET" \
     --port="$ZOVA_DB_PORT" --bind-address=127.0.0.1 --user="$(id -un)" \

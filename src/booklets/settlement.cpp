@@ -52,6 +52,9 @@ SettlementResult settleBooklet(Connection& conn, qint64 holderId)
         result.carne = conn.query(u"select carne from clientes where id = ? for update"_s, { holderId })
                            .optInteger(0, u"carne")
                            .value_or(0);
+        // The installments too: a receipt in progress elsewhere is waited for, so what is copied
+        // below (a plain read of the latest stored rows) is what the booklet ends up as.
+        conn.query(u"select parcela_boleto from boleto where id_cliente = ? for update"_s, { holderId });
         booklet
             = conn.query(u"select count(*) as n, max(parcela_boleto) as parcela, "
                          "max(vencimento_parcela_boleto) as vencimento from boleto where id_cliente = ?"_s,

@@ -6,6 +6,7 @@
 #include <errmsg.h>
 #include <mysql.h>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -119,8 +120,20 @@ void Connection::fail()
 
 void Connection::reconnect()
 {
+    // The dead handle stays until a new one is up: while the server is still down the connection
+    // remains open, so the next statement tries again instead of failing for good.
+    MYSQL* dead = std::exchange(m_mysql, nullptr);
     const ConnectionParams params = m_params;
-    open(params);
+    try {
+        open(params);
+    } catch (...) {
+        if (m_mysql)
+            mysql_close(dead);
+        else
+            m_mysql = dead;
+        throw;
+    }
+    mysql_close(dead);
 }
 
 void Connection::run(const QString& sql)

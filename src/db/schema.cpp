@@ -32,8 +32,31 @@ void applySchema(Connection& conn)
         conn.exec(statement);
 }
 
+namespace {
+
+// Tables without a primary key (booklets, operators, parameters, ...) get an invisible
+// auto-increment one: a replicating cluster needs a key on every table, and an invisible column
+// is left out of `select *` and of positional `insert into t values (...)`, so older programs and
+// the stored column order are unaffected.
+void addMissingPrimaryKeys(Connection& conn)
+{
+    const ResultSet missing = conn.query(
+        u"select t.table_name from information_schema.tables t where t.table_schema = database() "
+        u"and t.table_type = 'BASE TABLE' and not exists (select 1 from information_schema.table_constraints k "
+        u"where k.table_schema = t.table_schema and k.table_name = t.table_name "
+        u"and k.constraint_type = 'PRIMARY KEY')"_s);
+    for (int r = 0; r < missing.rowCount(); ++r) {
+        conn.exec(u"alter table ? add column chave BIGINT NOT NULL AUTO_INCREMENT INVISIBLE, "
+                  u"add primary key (chave)"_s,
+            { SqlName { missing.text(r, 0) } });
+    }
+}
+
+} // namespace
+
 void upgradeSchema(Connection& conn)
 {
+    addMissingPrimaryKeys(conn);
     // `log`.`acao` was VARCHAR(500): a long history note or external receipt lost its entry.
     const ResultSet acao = conn.query(u"select data_type from information_schema.columns where table_schema "
                                       u"= database() and table_name = 'log' and column_name = 'acao'"_s);

@@ -12,8 +12,8 @@ const char* schemaSql();
 QStringList schemaStatements();
 // Creates every table in the connection's current database.
 void applySchema(Connection& conn);
-// Brings a database written by an older installation up to this schema; does nothing (one
-// look-up) when it already is. Raises DbError.
+// Brings a database written by an older installation up to this schema (and gives every table a
+// primary key); does nothing (two look-ups) when it already is. Raises DbError.
 void upgradeSchema(Connection& conn);
 
 } // namespace zova

@@ -4,6 +4,8 @@
 #include "booklets/settlement.h"
 #include "booklets/value_rules.h"
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using namespace zova;
 using namespace zova::test;
@@ -173,6 +175,33 @@ TEST_F(SettlementTest, PendingListOldestFirstAndDeletingOneRowOfARepeatedInstall
     EXPECT_EQ(
         rows(u"boleto_atrasado"_s), (QStringList { u"11:PENDENTE"_s, u"12:PENDENTE"_s, u"13:PENDENTE"_s }));
     EXPECT_EQ(deletePendingInstallment(conn(), 1, 12, QDate(2024, 11, 10)), 0u); // due date must match
+}
+
+// Another workstation receives installment 3 while this one settles the booklet: the settlement
+// takes the booklet as it is once that receipt is stored, so the paid installment goes to the
+// closed booklets with its cash-book entry, never to the pending ones.
+TEST_F(SettlementTest, ASettlementWaitsForAReceiptInProgress)
+{
+    booklet(1, 1, 12, QDate(2025, 1, 10), 2);
+    auto other = db().openAnother();
+    other->begin();
+    other->exec(u"update boleto set status_parcela_boleto = 'PAGO', pgto_parcela_boleto = '2025-03-10', "
+                "f_pagamento = 'PIX' where id_cliente = 1 and parcela_boleto = 3"_s);
+
+    SettlementResult result;
+    std::thread office([&] {
+        auto own = db().openAnother();
+        result = settleBooklet(*own, 1);
+    });
+    waitForLockWait(conn());
+    other->commit();
+    office.join();
+
+    EXPECT_EQ(result.closed, 3);
+    EXPECT_EQ(result.pending, 9);
+    EXPECT_EQ(rows(u"boleto_fechado"_s).last(), u"3:PAGO"_s);
+    EXPECT_EQ(rows(u"boleto_atrasado"_s).first(), u"4:PENDENTE"_s);
+    EXPECT_TRUE(rows(u"boleto"_s).isEmpty());
 }
 
 } // namespace

@@ -188,3 +188,24 @@ TEST_F(ConnectionTest, TwoWorkstationsAllocatingAtOnceNeverCollide)
     all.insert(b.begin(), b.end());
     EXPECT_EQ(all.size(), size_t(2 * kEach));
 }
+
+// The server went away and was still down when the next statement tried to reconnect: a later
+// statement, once it is back, reconnects and runs (the open window's next action works again).
+TEST_F(ConnectionTest, AFailedReconnectIsTriedAgainByTheNextStatement)
+{
+    conn().exec(u"create user if not exists 'zova_queda'@'127.0.0.1' identified by 'queda'"_s);
+    ConnectionParams params = db().params();
+    params.user = u"zova_queda"_s;
+    params.password = u"queda"_s;
+    params.database.clear();
+    Connection c;
+    c.open(params);
+    conn().exec(u"kill ?"_s, { c.query(u"select connection_id()"_s).integer(0, 0) });
+    conn().exec(u"alter user 'zova_queda'@'127.0.0.1' account lock"_s);
+    EXPECT_THROW(c.query(u"select 1"_s), DbError);
+    EXPECT_TRUE(c.isOpen());
+    conn().exec(u"alter user 'zova_queda'@'127.0.0.1' account unlock"_s);
+    EXPECT_EQ(c.query(u"select 2"_s).integer(0, 0), 2);
+    c.close();
+    conn().exec(u"drop user 'zova_queda'@'127.0.0.1'"_s);
+}

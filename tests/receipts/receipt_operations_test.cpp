@@ -3,6 +3,8 @@
 #include "receipts/cash_book.h"
 #include "receipts/receipt_operations.h"
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace zova::test {
@@ -188,6 +190,32 @@ TEST_F(ReceiptTest, ScanFindsOnlyAnOpenInstallmentOfAnActiveHolder)
             EXPECT_EQ(rs.integer(0, u"parcela_boleto"), c.parcela);
         }
     }
+}
+
+// Two workstations at the counter: one receives installment 6 while the other receives 5 with a
+// difference. The carry must see 6 as it is once the first receipt is stored, so a paid
+// installment never has its value changed away from its cash-book entry.
+TEST_F(ReceiptTest, ACarryWaitsForTheNextInstallmentBeingReceivedElsewhere)
+{
+    insertHolder(12345);
+    insertBooklet(12345);
+    auto other = db().openAnother();
+    other->begin();
+    receiveInstallment(*other, receipt(12345, 6, Money::fromCents(4000)));
+
+    CarryOver carry;
+    std::thread counter([&] {
+        auto own = db().openAnother();
+        carry = receiveInstallment(*own, receipt(12345, 5, Money::fromCents(3000)));
+    });
+    waitForLockWait(conn());
+    other->commit();
+    counter.join();
+
+    EXPECT_EQ(carry.outcome, Outcome::NextPaid);
+    EXPECT_EQ(installment(12345, 6, u"valor_parcela_boleto"_s), u"40.00"_s);
+    EXPECT_EQ(cashCount(u"parcela = 6 and valor = 40"_s), 1);
+    EXPECT_EQ(cashCount(u"parcela = 5 and valor = 30"_s), 1);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "db/schema.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +51,21 @@ std::unique_ptr<Connection> TestDatabase::openAnother() const
     auto c = std::make_unique<Connection>();
     c->open(m_params);
     return c;
+}
+
+void waitForLockWait(Connection& observer)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (observer.query(u"select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'"_s)
+               .integer(0, 0)
+        == 0) {
+        if (timer.elapsed() > 30000) {
+            ADD_FAILURE() << "no session waited for a lock";
+            return;
+        }
+        QThread::msleep(5);
+    }
 }
 
 void TestDatabase::clear()

@@ -1,0 +1,124 @@
+#include "window_harness.h"
+
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "net/ftp_client.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace zova::reliability {
+
+namespace {
+
+bool shell(const QString& command)
+{
+    return QProcess::execute(u"/bin/sh"_s, { u"-c"_s, command }) == 0;
+}
+
+// One action of the open main window; an error escaping it would have ended the program.
+bool survives(const char* what, const std::function<void()>& action, QStringList& escaped)
+{
+    try {
+        action();
+        QCoreApplication::processEvents();
+        return true;
+    } catch (const std::exception& e) {
+        escaped << QString::fromLatin1(what) + u": "_s + QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+int databaseOutage(HarnessSession& h, const QString& stop, const QString& start)
+{
+    MainWindow main(h.session);
+    h.session.setMainWindow(&main);
+    registerWindows(main);
+    main.openDataSets();
+    main.show();
+    main.selectHolder(1);
+    QStringList escaped;
+    const auto actions = [&] {
+        survives("lista de titulares", [&] { main.reloadHolders(); }, escaped);
+        survives("escolher titular", [&] { main.selectHolder(2); }, escaped);
+        survives("atualizar titular", [&] { main.refreshSelectedHolder(); }, escaped);
+    };
+    const qsizetype before = h.dialogs.texts.size();
+    if (!shell(stop)) {
+        std::fprintf(stderr, "could not stop the server\n");
+        return 2;
+    }
+    actions();
+    const QStringList whileDown = h.dialogs.texts.mid(before);
+    if (!shell(start)) {
+        std::fprintf(stderr, "could not start the server\n");
+        return 2;
+    }
+    const qsizetype afterStart = h.dialogs.texts.size();
+    actions();
+    bool works = h.dialogs.texts.size() == afterStart;
+    try {
+        works = works && h.conn.query(u"select count(*) from clientes"_s).integer(0, 0) > 0;
+    } catch (const std::exception&) {
+        works = false;
+    }
+    for (const QString& text : whileDown)
+        std::printf("while down: %s\n", qPrintable(QString(text).replace(u'\r', u' ')));
+    for (const QString& text : h.dialogs.texts.mid(afterStart))
+        std::printf("after restart: %s\n", qPrintable(QString(text).replace(u'\r', u' ')));
+    for (const QString& e : escaped)
+        std::printf("escaped: %s\n", qPrintable(e));
+    std::printf("figures: messages_while_down=%lld escaped_errors=%lld next_action_works=%s\n",
+        static_cast<long long>(whileDown.size()), static_cast<long long>(escaped.size()), works ? "yes" : "no");
+    return works && escaped.isEmpty() && !whileDown.isEmpty() ? 0 : 1;
+}
+
+int ftpOutage(const FtpSettings& settings, const QString& serverRoot, const QString& kill, const QString& work)
+{
+    // A dump-sized file; the server is killed once part of it has arrived.
+    const QString local = work + u"/zova-backup.sql"_s;
+    {
+        QFile f(local);
+        if (!f.open(QIODevice::WriteOnly))
+            return 2;
+        const QByteArray line(1023, 'x');
+        for (int i = 0; i < 64 * 1024; ++i)
+            f.write(line + '\n');
+    }
+    const QString remoteName = u"zova-backup.sql"_s;
+    std::atomic<bool> done = false;
+    std::thread killer([&] {
+        const QString arrived = serverRoot + u'/' + remoteName;
+        while (!done && QFileInfo(arrived).size() < 4 * 1024 * 1024)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!done)
+            shell(kill);
+    });
+    QString failure;
+    try {
+        FtpClient ftp(settings);
+        ftp.upload(local, remoteName, false);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    done = true;
+    killer.join();
+    const qint64 remote = QFileInfo(serverRoot + u'/' + remoteName).size();
+    const qint64 whole = QFileInfo(local).size();
+    std::printf("upload failure: %s\n", failure.isEmpty() ? "(none)" : qPrintable(failure));
+    std::printf("figures: upload_failed=%s remote_partial_under_final_name=%s (%lld of %lld bytes)\n",
+        failure.isEmpty() ? "no" : "yes", remote > 0 && remote < whole ? "yes" : "no",
+        static_cast<long long>(remote), static_cast<long long>(whole));
+    return failure.isEmpty() ? 1 : 0;
+}
+
+} // namespace zova::reliability

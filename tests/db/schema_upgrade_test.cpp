@@ -1,0 +1,59 @@
+#include "db/schema.h"
+#include "support/test_database.h"
+
+using namespace Qt::StringLiterals;
+using namespace zova;
+using zova::test::DbTest;
+
+namespace {
+
+class SchemaUpgradeTest : public DbTest { };
+
+qint64 tablesWithoutPrimaryKey(Connection& conn)
+{
+    return conn
+        .query(u"select count(*) from information_schema.tables t where t.table_schema = database() "
+               u"and not exists (select 1 from information_schema.table_constraints k where "
+               u"k.table_schema = t.table_schema and k.table_name = t.table_name "
+               u"and k.constraint_type = 'PRIMARY KEY')"_s)
+        .integer(0, 0);
+}
+
+// Every table gets a primary key, which a cluster needs; the positional inserts and `select *`
+// of older programs and other workstations see the same columns as before, twice over.
+TEST_F(SchemaUpgradeTest, EveryTableGetsAKeyThatPositionalInsertsNeverSee)
+{
+    ASSERT_GT(tablesWithoutPrimaryKey(conn()), 0);
+    for (int start = 0; start < 2; ++start)
+        upgradeSchema(conn());
+    EXPECT_EQ(tablesWithoutPrimaryKey(conn()), 0);
+
+    struct Case {
+        const char* table;
+        const char* values;
+        int columns;
+    };
+    const Case cases[] = {
+        { "boleto", "(1, 7, 1, 40.00, '2024-01-10', 'PENDENTE', NULL, '0000070001', NULL)", 9 },
+        { "boleto_atrasado", "(1, 7, 1, 40.00, '2024-01-10', 'PENDENTE', NULL, '0000070001', NULL)", 9 },
+        { "boleto_fechado", "(1, 7, 1, 40.00, '2024-01-10', 'PAGO', '2024-01-09', 'PIX')", 8 },
+        { "operador", "('ANA', '1234', 'ana', '2024-01-01')", 4 },
+        { "parametros", "(90, 90)", 2 },
+        { "backups", "('zova.sql', '10 KB', '2024-01-01')", 3 },
+        { "temporaria", "(7, 'JOSE', 'ATIVO', 'LONDRINA', 40.00, 1)", 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        // The same row twice: tables without a key of their own kept duplicates before too.
+        for (int n = 0; n < 2; ++n)
+            conn().exec(u"insert into "_s + table + u" values "_s + QString::fromLatin1(c.values));
+        const ResultSet rs = conn().query(u"select * from "_s + table);
+        EXPECT_EQ(rs.columnCount(), c.columns);
+        EXPECT_EQ(rs.rowCount(), 2);
+    }
+    conn().exec(u"insert into boleto_atrasado select * from boleto"_s);
+    EXPECT_EQ(conn().query(u"select count(*) from boleto_atrasado"_s).integer(0, 0), 4);
+}
+
+} // namespace
