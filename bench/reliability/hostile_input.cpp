@@ -166,12 +166,17 @@ HostileFigures feedHostileInput(HarnessSession& h)
         for (const QString& value : hostileValues()) {
             if (auto* holders = qobject_cast<HolderWindow*>(window)) {
                 if (holders->moveToId(1))
-                    saveRoundTrip(h, f, name, *holders, 1, value,
-                        [&] { return std::unique_ptr<HolderWindow>(qobject_cast<HolderWindow*>(main.makeWindow(entry))); },
+                    saveRoundTrip(
+                        h, f, name, *holders, 1, value,
+                        [&] {
+                            return std::unique_ptr<HolderWindow>(
+                                qobject_cast<HolderWindow*>(main.makeWindow(entry)));
+                        },
                         seen);
             } else if (auto* registry = qobject_cast<RegistryWindow*>(window)) {
                 if (registry->moveToId(1))
-                    saveRoundTrip(h, f, name, *registry, 1, value,
+                    saveRoundTrip(
+                        h, f, name, *registry, 1, value,
                         [&] {
                             return std::unique_ptr<RegistryWindow>(
                                 qobject_cast<RegistryWindow*>(main.makeWindow(entry)));

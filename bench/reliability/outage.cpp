@@ -48,9 +48,12 @@ int databaseOutage(HarnessSession& h, const QString& stop, const QString& start)
     main.selectHolder(1);
     QStringList escaped;
     const auto actions = [&] {
-        survives("lista de titulares", [&] { main.reloadHolders(); }, escaped);
-        survives("escolher titular", [&] { main.selectHolder(2); }, escaped);
-        survives("atualizar titular", [&] { main.refreshSelectedHolder(); }, escaped);
+        survives(
+            "lista de titulares", [&] { main.reloadHolders(); }, escaped);
+        survives(
+            "escolher titular", [&] { main.selectHolder(2); }, escaped);
+        survives(
+            "atualizar titular", [&] { main.refreshSelectedHolder(); }, escaped);
     };
     const qsizetype before = h.dialogs.texts.size();
     if (!shell(stop)) {
@@ -78,11 +81,13 @@ int databaseOutage(HarnessSession& h, const QString& stop, const QString& start)
     for (const QString& e : escaped)
         std::printf("escaped: %s\n", qPrintable(e));
     std::printf("figures: messages_while_down=%lld escaped_errors=%lld next_action_works=%s\n",
-        static_cast<long long>(whileDown.size()), static_cast<long long>(escaped.size()), works ? "yes" : "no");
+        static_cast<long long>(whileDown.size()), static_cast<long long>(escaped.size()),
+        works ? "yes" : "no");
     return works && escaped.isEmpty() && !whileDown.isEmpty() ? 0 : 1;
 }
 
-int ftpOutage(const FtpSettings& settings, const QString& serverRoot, const QString& kill, const QString& work)
+int ftpOutage(
+    const FtpSettings& settings, const QString& serverRoot, const QString& kill, const QString& work)
 {
     // A dump-sized file; the server is killed once part of it has arrived.
     const QString local = work + u"/zova-backup.sql"_s;

@@ -4,6 +4,7 @@
 //   check    the invariants; prints each check and exits 1 when any found a problem
 #include "consistency.h"
 #include "datagen.h"
+#include "db/schema.h"
 #include "workstation.h"
 
 #include <QCommandLineParser>
@@ -44,6 +45,7 @@ int prepare(const QCommandLineParser& args, const QDate& today)
 {
     Connection conn;
     prepareDatabase(conn, params(args), true);
+    upgradeSchema(conn); // as the program's start-up does
     DataGenOptions options;
     options.holders = args.value(u"holders"_s).toInt();
     options.today = today;
@@ -72,8 +74,9 @@ int work(const QCommandLineParser& args, const QDate& today)
     const WorkTally t = station.run();
     std::printf("station=%llu ops=%lld done=%lld refused=%lld conflicts=%lld errors=%lld ms=%lld",
         static_cast<unsigned long long>(options.seed), static_cast<long long>(t.done + t.refused + t.errors),
-        static_cast<long long>(t.done), static_cast<long long>(t.refused), static_cast<long long>(t.conflicts),
-        static_cast<long long>(t.errors), static_cast<long long>(timer.elapsed()));
+        static_cast<long long>(t.done), static_cast<long long>(t.refused),
+        static_cast<long long>(t.conflicts), static_cast<long long>(t.errors),
+        static_cast<long long>(timer.elapsed()));
     for (int a = 0; a < static_cast<int>(Action::Count); ++a)
         std::printf(" %s=%lld", actionName(static_cast<Action>(a)), static_cast<long long>(t.perAction[a]));
     std::printf("\n");

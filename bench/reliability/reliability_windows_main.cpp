@@ -15,7 +15,8 @@ using namespace zova::reliability;
 
 namespace zova::reliability {
 int databaseOutage(HarnessSession& h, const QString& stop, const QString& start);
-int ftpOutage(const FtpSettings& settings, const QString& serverRoot, const QString& kill, const QString& work);
+int ftpOutage(
+    const FtpSettings& settings, const QString& serverRoot, const QString& kill, const QString& work);
 } // namespace zova::reliability
 
 namespace {

@@ -15,7 +15,10 @@ namespace zova::reliability {
 // Message boxes recorded instead of shown; questions answered yes, so saves go through.
 class RecordedDialogs final : public Dialogs {
 public:
-    void message(Icon, const QString& caption, const QString& text) override { texts << caption + u": " + text; }
+    void message(Icon, const QString& caption, const QString& text) override
+    {
+        texts << caption + u": " + text;
+    }
     bool question(const QString&, const QString&) override { return true; }
     QStringList texts;
 };

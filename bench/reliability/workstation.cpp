@@ -58,8 +58,8 @@ int weight(Action a)
 
 const char* actionName(Action a)
 {
-    static const char* names[] = { "register", "dependent", "note", "generate", "receive", "carry",
-        "reverse", "settle", "pending", "fee" };
+    static const char* names[] = { "register", "dependent", "note", "generate", "receive", "carry", "reverse",
+        "settle", "pending", "fee" };
     return names[static_cast<int>(a)];
 }
 

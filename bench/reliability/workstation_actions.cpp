@@ -157,7 +157,8 @@ bool Workstation::receive(qint64 holder, bool carry, std::mt19937_64& rng)
 bool Workstation::reverse(qint64 holder, std::mt19937_64& rng)
 {
     const ResultSet paid = m_conn.query(
-        u"select parcela_boleto from boleto where id_cliente = ? and status_parcela_boleto = 'PAGO'"_s, { holder });
+        u"select parcela_boleto from boleto where id_cliente = ? and status_parcela_boleto = 'PAGO'"_s,
+        { holder });
     if (paid.isEmpty())
         return false;
     try {
@@ -178,7 +179,8 @@ bool Workstation::settle(qint64 holder)
 bool Workstation::receivePending(qint64 holder, std::mt19937_64& rng)
 {
     const ResultSet rows = m_conn.query(
-        u"select a.id_boleto, a.parcela_boleto, a.valor_parcela_boleto, a.vencimento_parcela_boleto, c.titular "
+        u"select a.id_boleto, a.parcela_boleto, a.valor_parcela_boleto, a.vencimento_parcela_boleto, "
+        u"c.titular "
         u"from boleto_atrasado a join clientes c on c.id = a.id_cliente where a.id_cliente = ?"_s,
         { holder });
     if (rows.isEmpty())

@@ -42,7 +42,8 @@ void addMissingPrimaryKeys(Connection& conn)
 {
     const ResultSet missing = conn.query(
         u"select t.table_name from information_schema.tables t where t.table_schema = database() "
-        u"and t.table_type = 'BASE TABLE' and not exists (select 1 from information_schema.table_constraints k "
+        u"and t.table_type = 'BASE TABLE' and not exists (select 1 from information_schema.table_constraints "
+        u"k "
         u"where k.table_schema = t.table_schema and k.table_name = t.table_name "
         u"and k.constraint_type = 'PRIMARY KEY')"_s);
     for (int r = 0; r < missing.rowCount(); ++r) {

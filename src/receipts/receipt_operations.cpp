@@ -105,7 +105,8 @@ CarryOver receiveInstallment(Connection& conn, const Receipt& r)
         const QDate vencimento = row.date(0, 1);
         // The next installment may be being received elsewhere: wait for it, so the carry is
         // decided on what it ends up as and never changes a paid installment's value.
-        conn.query(u"select parcela_boleto from boleto where id_cliente = ? and parcela_boleto = ? for update"_s,
+        conn.query(
+            u"select parcela_boleto from boleto where id_cliente = ? and parcela_boleto = ? for update"_s,
             { r.holderId, r.parcela + 1 });
         const CarryOver carry = Recalcula(conn, r.holderId, r.parcela, valor, r.amount);
         if (carry.outcome == CarryOver::Outcome::NoLater)

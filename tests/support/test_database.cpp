@@ -55,9 +55,13 @@ std::unique_ptr<Connection> TestDatabase::openAnother() const
 
 void waitForLockWait(Connection& observer)
 {
+    // A statement of another session on this database still running after a while: on these few
+    // rows only a wait for a lock takes that long.
     QElapsedTimer timer;
     timer.start();
-    while (observer.query(u"select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'"_s)
+    while (observer
+               .query(u"select count(*) from information_schema.processlist where command = 'Query' "
+                      u"and id <> connection_id() and db = database() and time_ms > 200"_s)
                .integer(0, 0)
         == 0) {
         if (timer.elapsed() > 30000) {

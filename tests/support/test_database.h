@@ -29,8 +29,9 @@ private:
     Connection m_conn;
 };
 
-// Returns once some session of the server waits for a row lock (what another workstation's
-// statement does while a test holds an open transaction); fails the test after 30 seconds.
+// Returns once another session on the observer's database waits for a lock (what another
+// workstation's statement does while a test holds an open transaction); fails the test after 30
+// seconds.
 void waitForLockWait(Connection& observer);
 
 // A test suite sharing one database; every test starts with empty tables.
