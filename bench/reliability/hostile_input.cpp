@@ -60,17 +60,6 @@ void enter(QWidget* field, const QString& value)
     QCoreApplication::processEvents();
 }
 
-QString textOf(QWidget* field)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(field))
-        return e->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(field))
-        return p->toPlainText();
-    if (auto* t = qobject_cast<QTextEdit*>(field))
-        return t->toPlainText();
-    return {};
-}
-
 // Plain text fields of a record window: no mask, no list behind them.
 QList<QLineEdit*> plainFields(QWidget& window)
 {
