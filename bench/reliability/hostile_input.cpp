@@ -89,8 +89,11 @@ template <class W, class Reopen>
 void saveRoundTrip(HarnessSession& h, HostileFigures& f, const QString& entry, W& window, qint64 id,
     const QString& value, Reopen reopen, qsizetype& seen)
 {
+    // The record's own fields are those an edit enables; the search field is always enabled.
+    const QList<QLineEdit*> browsing = plainFields(window);
     window.editar();
-    const QList<QLineEdit*> fields = plainFields(window);
+    QList<QLineEdit*> fields = plainFields(window);
+    fields.removeIf([&](QLineEdit* e) { return browsing.contains(e); });
     QStringList accepted;
     for (QLineEdit* e : fields) {
         e->selectAll();
@@ -107,12 +110,15 @@ void saveRoundTrip(HarnessSession& h, HostileFigures& f, const QString& entry, W
     std::unique_ptr<W> again = reopen();
     again->show();
     again->moveToId(id);
-    const QList<QLineEdit*> back = plainFields(*again);
+    const QList<QLineEdit*> backBrowsing = plainFields(*again);
+    again->editar();
+    QList<QLineEdit*> back = plainFields(*again);
+    back.removeIf([&](QLineEdit* e) { return backBrowsing.contains(e); });
     for (qsizetype i = 0; i < fields.size() && i < back.size(); ++i) {
         if (back[i]->text() != accepted[i]) {
             ++f.storedDifferently;
-            f.findings << entry + u": "_s + fields[i]->objectName() + u" accepted «"_s + accepted[i].left(40)
-                    + u"» read back «"_s + back[i]->text().left(40) + u"»"_s;
+            f.findings << entry + u" field "_s + QString::number(i + 1) + u": accepted «"_s
+                    + accepted[i].left(40) + u"» read back «"_s + back[i]->text().left(40) + u"»"_s;
         }
     }
 }
