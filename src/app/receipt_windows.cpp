@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "receipts/barcode_window.h"
 #include "receipts/booklet_history_window.h"
+#include "receipts/external_receipts_window.h"
 #include "receipts/receive_window.h"
 #include "receipts/reversal_dialog.h"
 #include "reports/cash_report_window.h"
@@ -120,6 +121,10 @@ void registerReceiptWindows(MainWindow& main)
     });
     main.registerWindow(u"RELATÓRIO DE CAIXA"_s,
         [&main](QWidget* parent) -> QDialog* { return new CashReportWindow(main.session(), parent); });
+    main.registerWindow(u"RELATÓRIO/Relatório de Caixa (Recebidos) - Todos os Carnês"_s,
+        [&main](QWidget* parent) -> QDialog* { return new CashReportWindow(main.session(), parent); });
+    main.registerWindow(u"CONTROLE/Recebimentos Externos"_s,
+        [&main](QWidget* parent) -> QDialog* { return new ExternalReceiptsWindow(main.session(), parent); });
 }
 
 } // namespace zova
