@@ -1,7 +1,7 @@
-// Times each overdue, paid, up-to-date and holder list report on a large office: the query with
-// the grid filled, as "&CONSULTAR" does, against the same statement run by the mariadb client (its
-// rows printed to nowhere) as the floor; then a 10,000-row listing written to PDF. Run by hand
-// (see README.md); nothing is written to the database.
+// Times each overdue, paid, up-to-date, holder list and financial report on a large office: the
+// query with the grid filled, as "&CONSULTAR" does, against the same statement run by the mariadb
+// client (its rows printed to nowhere) as the floor; then a 10,000-row listing written to PDF. Run
+// by hand (see README.md); nothing is written to the database.
 #include "bench_support.h"
 #include "layouts/holder_route_layouts.h"
 #include "layouts/listing_layout.h"
@@ -10,6 +10,8 @@
 #include "reports/batch_inactivation_window.h"
 #include "reports/contracts_period_window.h"
 #include "reports/direct_listings.h"
+#include "reports/financial_windows.h"
+#include "reports/holder_finance.h"
 #include "reports/holder_route_windows.h"
 #include "reports/overdue_windows.h"
 #include "reports/paid_windows.h"
@@ -186,6 +188,22 @@ int main(int argc, char** argv)
                 w->periodEnd(1)->setDate(today);
                 return w;
             } },
+        // The map of every active holder is the whole booklet table; a round is one collector's.
+        { "mapa de pagamentos (um cobrador)",
+            [&](Session& x) {
+                auto* w = new PaymentMapWindow(x, PaymentMapWindow::Kind::Active);
+                w->collectorList()->setEditText(firstChoice(w, w->collectorList()));
+                return w;
+            } },
+        { "mapa de pendências - inativos",
+            [&](Session& x) { return new PaymentMapWindow(x, PaymentMapWindow::Kind::Inactive); } },
+        { "contas a receber (30 dias)",
+            [&](Session& x) {
+                auto* w = new ReceivablesWindow(x);
+                w->fromDate()->setDate(today);
+                w->toDate()->setDate(today.addDays(30));
+                return w;
+            } },
     };
 
     const ConnectionParams params = serverParams(args);
@@ -202,6 +220,19 @@ int main(int argc, char** argv)
         report(r.name, ms);
         std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", w->model()->rowCount(),
             clientFloor(params, w->statementText(), runs));
+    }
+
+    {
+        const qint64 holder = conn.query(u"select max(id_cliente) from boleto_fechado"_s).integer(0, 0);
+        std::vector<double> ms;
+        for (int i = 0; i <= runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            loadHolderFinance(conn, holder);
+            if (i > 0)
+                ms.push_back(msSince(t));
+        }
+        report("financeiro do titular", ms);
     }
 
     std::vector<double> ms;

@@ -1,11 +1,13 @@
-// The overdue, paid, up-to-date and holder list reports and the two listings printed straight from
-// the menu.
+// The overdue, paid, up-to-date, holder list and financial reports and the two listings printed
+// straight from the menu.
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "layouts/report_output.h"
 #include "reports/batch_inactivation_window.h"
 #include "reports/contracts_period_window.h"
 #include "reports/direct_listings.h"
+#include "reports/financial_windows.h"
+#include "reports/holder_finance_window.h"
 #include "reports/holder_route_windows.h"
 #include "reports/overdue_windows.h"
 #include "reports/paid_windows.h"
@@ -51,6 +53,21 @@ void registerReportWindows(MainWindow& main)
         [&s, &main] { printPendingBooklets(s, *defaultReportOutput(s.dialogs()), &main); });
     main.registerAction(u"RELATÓRIO/Adimplentes - Relação"_s,
         [&s, &main] { printUpToDateList(s, *defaultReportOutput(s.dialogs()), &main); });
+    main.registerWindow(u"RELATÓRIO/Mapa de Pagamentos - Carnê Atual"_s, [&s](QWidget* parent) -> QDialog* {
+        return new PaymentMapWindow(s, PaymentMapWindow::Kind::Active, parent);
+    });
+    main.registerWindow(u"RELATÓRIO/Mapa de Pendências - Inativos"_s, [&s](QWidget* parent) -> QDialog* {
+        return new PaymentMapWindow(s, PaymentMapWindow::Kind::Inactive, parent);
+    });
+    main.registerWindow(u"RELATÓRIO/Contas a Receber"_s,
+        [&s](QWidget* parent) -> QDialog* { return new ReceivablesWindow(s, parent); });
+    // Nothing opens without a holder chosen in the main window.
+    main.registerWindow(
+        u"RELATÓRIO/Financeiro do Titular Selecionado"_s, [&main](QWidget* parent) -> QDialog* {
+            const qint64 id = main.selectedHolderId();
+            return id ? new HolderFinanceWindow(main.session(), id, main.selectedHolderName(), parent)
+                      : nullptr;
+        });
     main.registerWindow(
         u"MANUTENÇÃO/Inativar Titulares com Pendências"_s, [&main](QWidget* parent) -> QDialog* {
             BatchInactivationHooks hooks;

@@ -219,6 +219,11 @@ void ReportWindow::addBottomWidget(QWidget* widget)
     m_bottom->insertWidget(m_bottom->indexOf(m_exportar), widget, 0, Qt::AlignBottom);
 }
 
+void ReportWindow::addBelowGrid(QWidget* widget)
+{
+    m_body->insertWidget(m_body->indexOf(m_grid) + 1, widget);
+}
+
 void ReportWindow::setReportTitle(const QString& title)
 {
     m_title = title;
@@ -266,6 +271,8 @@ bool ReportWindow::Consulta()
         m_session.dialogs().error(u"Erro"_s, e.message());
         return false;
     }
+    if (!acceptRows(rows))
+        return false;
     Money total;
     const int totalColumn = m_totalField.isEmpty() ? -1 : rows.columnIndex(m_totalField);
     for (int row = 0; totalColumn >= 0 && row < rows.rowCount(); ++row)

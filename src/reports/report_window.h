@@ -13,6 +13,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -102,6 +103,8 @@ protected:
     void addFilterWidget(const QString& caption, QWidget* field);
     // A button or indicator beside "&IMPRIMIR".
     void addBottomWidget(QWidget* widget);
+    // A widget between the grid and the count (a chart of the listing).
+    void addBelowGrid(QWidget* widget);
     // The title the caption and the title band show.
     void setReportTitle(const QString& title);
     // A window whose result reads better as figures than as rows: `body` takes the grid's place
@@ -123,6 +126,13 @@ protected:
     virtual ReportLayout printLayout() const = 0;
     // Work before the statement runs (false stops the query; the window has told the operator).
     virtual bool prepareQuery() { return true; }
+    // A look at the rows before the grid shows them: false stops the query there (the window has
+    // told the operator) and the grid and count keep what they showed.
+    virtual bool acceptRows(const ResultSet& rows)
+    {
+        Q_UNUSED(rows);
+        return true;
+    }
     // Labels of the layout beyond title, caption and total, from the rows about to print; false
     // stops the print (the window has told the operator).
     virtual bool fillPrint(ReportLayout& layout, const ResultSet& rows) const

@@ -1,0 +1,209 @@
+#include "reports/financial_windows.h"
+
+#include "layouts/financial_layouts.h"
+#include "layouts/overdue_layouts.h"
+#include "reports/sql_text.h"
+#include "ui/date_edit.h"
+#include "ui/field_helpers.h"
+#include "ui/session.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace zova {
+namespace {
+
+// "clientes.status = 'ATIVO'" for the active holders, "<> 'ATIVO'" for the others.
+QString statusCondition(PaymentMapWindow::Kind kind)
+{
+    return kind == PaymentMapWindow::Kind::Active ? u"clientes.status = ?"_s : u"clientes.status <> ?"_s;
+}
+
+// Distinct trimmed values of one holder column, in the server's order.
+QStringList holderValues(Connection& conn, const QString& column, PaymentMapWindow::Kind kind, bool distinct)
+{
+    const QString sql = u"select "_s + (distinct ? u"distinct "_s : QString()) + u"clientes."_s + column
+        + u" from clientes where "_s + statusCondition(kind) + u" order by clientes."_s + column + u" asc"_s;
+    const ResultSet rows = conn.query(sql, { u"ATIVO"_s });
+    QStringList values;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString v = rows.text(r, 0).trimmed();
+        if (!v.isEmpty() && (!distinct || !values.contains(v)))
+            values << v;
+    }
+    return values;
+}
+
+ListLoader loader(const QString& column, PaymentMapWindow::Kind kind, bool distinct = true)
+{
+    return [column, kind, distinct](Connection& conn) { return holderValues(conn, column, kind, distinct); };
+}
+
+GridColumn installmentNumber()
+{
+    return { u"parcela_boleto"_s, u"Parcela"_s, CellFormat::integer(2), std::nullopt, 60 };
+}
+
+GridColumn installmentValue()
+{
+    return { u"valor_parcela_boleto"_s, u"Valor"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt,
+        90 };
+}
+
+} // namespace
+
+PaymentMapWindow::PaymentMapWindow(Session& session, Kind kind, QWidget* parent)
+    : ReportWindow(
+        session, kind == Kind::Active ? u"MAPA DE PAGAMENTOS"_s : u"MAPA DE PENDÊNCIAS - INATIVOS"_s, parent)
+    , m_kind(kind)
+{
+    m_city = addListFilter(u"CIDADE"_s, loader(u"cidade"_s, kind));
+    m_collector = addListFilter(u"COBRADOR"_s, loader(u"cobrador"_s, kind));
+    m_code = upperEdit(10, m_city->parentWidget());
+    m_code->setFixedWidth(90);
+    addFilterWidget(u"CÓDIGO"_s, m_code);
+    m_holder = addListFilter(u"TITULAR"_s, loader(u"titular"_s, kind, false));
+    m_holder->setMinimumWidth(300);
+    if (kind == Kind::Inactive) {
+        // Code and name exclude each other.
+        connect(m_code, &QLineEdit::textEdited, this, [this] { m_holder->setEditText({}); });
+        connect(m_holder, &QComboBox::currentIndexChanged, this, [this] { m_code->clear(); });
+        m_code->installEventFilter(this);
+    }
+    setGridColumns({
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250 },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140 },
+        installmentNumber(),
+        installmentValue(),
+        { u"vencimento_parcela_boleto"_s, u"Vencim."_s, CellFormat::date(), std::nullopt, 90 },
+        { u"pgto_parcela_boleto"_s, u"Pagto."_s, CellFormat::date(), std::nullopt, 90 },
+        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150 },
+    });
+}
+
+bool PaymentMapWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_code && event->type() == QEvent::MouseButtonPress)
+        m_code->clear();
+    return ReportWindow::eventFilter(watched, event);
+}
+
+bool PaymentMapWindow::prepareQuery()
+{
+    // A code and a name together choose nobody: nothing runs and the grid stays empty.
+    if (!m_code->text().trimmed().isEmpty() && !listValue(m_holder).isEmpty()) {
+        model()->clear();
+        return false;
+    }
+    return true;
+}
+
+void PaymentMapWindow::composeQuery(SqlText& sql) const
+{
+    sql.add(u"select clientes.id, clientes.contrato, clientes.titular, clientes.cidade, clientes.endereco, "
+            u"clientes.numero, clientes.bairro, clientes.telefone, clientes.celular, clientes.cobrador, "
+            u"clientes.codrota, boleto.parcela_boleto, boleto.valor_parcela_boleto, "
+            u"boleto.vencimento_parcela_boleto, boleto.status_parcela_boleto, boleto.f_pagamento, "
+            u"boleto.pgto_parcela_boleto from clientes, boleto");
+    sql.condition(u"boleto.id_cliente = clientes.id");
+    sql.condition(statusCondition(m_kind), { u"ATIVO"_s });
+    if (const QString city = listValue(m_city); !city.isEmpty())
+        sql.condition(u"clientes.cidade = ?", { city });
+    if (const QString collector = listValue(m_collector); !collector.isEmpty())
+        sql.condition(u"clientes.cobrador = ?", { collector });
+    if (const QString holder = listValue(m_holder); !holder.isEmpty())
+        sql.condition(u"clientes.titular = ?", { holder });
+    if (const QString code = m_code->text().trimmed(); !code.isEmpty())
+        sql.condition(u"clientes.id = ?", { code });
+    // Holders of the same name keep their own block.
+    sql.add(u" order by clientes.titular, clientes.id, boleto.parcela_boleto");
+}
+
+bool PaymentMapWindow::acceptRows(const ResultSet& rows)
+{
+    if (!rows.isEmpty())
+        return true;
+    session().dialogs().warning(
+        u"Atenção"_s, u"Nada encontrado. Verifique se existem parcelas geradas para o Titular."_s);
+    return false;
+}
+
+QString PaymentMapWindow::printTitle() const
+{
+    if (m_kind == Kind::Inactive)
+        return u"MAPA DE PENDÊNCIAS - INATIVOS"_s;
+    const QString city = listValue(m_city);
+    const QString collector = listValue(m_collector);
+    QString title = u"MAPA DE PAGAMENTOS"_s;
+    if (!city.isEmpty())
+        title += u" - CIDADE: "_s + city;
+    if (!collector.isEmpty())
+        title += u" - COBRADOR: "_s + collector;
+    return title;
+}
+
+ReportLayout PaymentMapWindow::printLayout() const
+{
+    return paymentMapLayout();
+}
+
+ReceivablesWindow::ReceivablesWindow(Session& session, QWidget* parent)
+    : ReportWindow(session, u"CONTAS A RECEBER"_s, parent)
+{
+    m_from = addDateFilter(u"DATA INICIAL"_s);
+    m_to = addDateFilter(u"DATA FINAL"_s);
+    m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
+    m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
+    setGridColumns({
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250 },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140 },
+        installmentNumber(),
+        installmentValue(),
+        { u"vencimento_parcela_boleto"_s, u"Vencimento"_s, CellFormat::date(), std::nullopt, 90 },
+        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150 },
+    });
+    setMoneyTotal(u"TOTAL A RECEBER "_s, u"valor_parcela_boleto"_s);
+}
+
+void ReceivablesWindow::composeQuery(SqlText& sql) const
+{
+    sql.add(u"select clientes.id, clientes.contrato, clientes.titular, clientes.endereco, clientes.numero, "
+            u"clientes.bairro, clientes.cidade, clientes.codrota, clientes.telefone, clientes.celular, "
+            u"clientes.cobrador, boleto.parcela_boleto, boleto.valor_parcela_boleto, "
+            u"boleto.vencimento_parcela_boleto, boleto.pgto_parcela_boleto, boleto.f_pagamento "
+            u"from clientes, boleto");
+    sql.condition(u"boleto.id_cliente = clientes.id");
+    sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
+    sql.condition(u"boleto.vencimento_parcela_boleto between ? and ?", { m_from->date(), m_to->date() });
+    if (const QString city = listValue(m_city); !city.isEmpty())
+        sql.condition(u"clientes.cidade = ?", { city });
+    if (const QString collector = listValue(m_collector); !collector.isEmpty())
+        sql.condition(u"clientes.cobrador = ?", { collector });
+    sql.condition(u"boleto.status_parcela_boleto = ?", { u"PENDENTE"_s });
+    sql.add(u" order by boleto.vencimento_parcela_boleto asc, clientes.titular, clientes.id, "
+            u"boleto.parcela_boleto");
+}
+
+QString ReceivablesWindow::printTitle() const
+{
+    QString title = u"CONTAS A RECEBER: "_s + dateShown(m_from) + u" A "_s + dateShown(m_to);
+    if (const QString city = listValue(m_city); !city.isEmpty())
+        title += u" - CIDADE: "_s + city;
+    if (const QString collector = listValue(m_collector); !collector.isEmpty())
+        title += u" - COBRADOR: "_s + collector;
+    return title;
+}
+
+ReportLayout ReceivablesWindow::printLayout() const
+{
+    // The payment date and form print under hidden captions.
+    ReportLayout layout = installmentsByHolderLayout(false);
+    layout.setVisible(u"pagamentoField", true);
+    layout.setVisible(u"moedaField", true);
+    return layout;
+}
+
+} // namespace zova
