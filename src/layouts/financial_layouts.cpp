@@ -63,13 +63,19 @@ void mapLine(ReportLayout& layout)
 
 } // namespace
 
-ReportLayout paymentMapLayout()
+ReportLayout paymentMapLayout(bool receivedChart)
 {
     ReportLayout layout = listingLayout();
     layout.previewZoomPercent = 110;
     addListingPageHeader(layout, u"MAPA DE PAGAMENTOS"_s);
     mapHolderBlock(layout);
     mapLine(layout);
+    if (receivedChart) {
+        const double w = layout.page.contentRectMm().width();
+        Band& band = layout.addBand(BandKind::Summary, 78.0, kReceivedChartBand.toString());
+        band.line(QPointF(0, 2), QPointF(w, 2), 0.3);
+        band.chart(QRectF(0, 4, w, 72)).named(kReceivedChart.toString());
+    }
     addListingPageFooter(layout);
     layout.setFieldFormat(u"parcela_boleto"_s, u"00"_s);
     layout.setFieldFormat(u"valor_parcela_boleto"_s, u"R$##0.00"_s);

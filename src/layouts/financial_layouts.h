@@ -8,8 +8,11 @@ namespace zova {
 // city, route code) and a line per installment (number, value, due date, status, payment date
 // and form). Fields: id, titular, cobrador, telefone, celular, endereco, numero, bairro, cidade,
 // codrota, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto, status_parcela_boleto,
-// pgto_parcela_boleto, f_pagamento.
-ReportLayout paymentMapLayout();
+// pgto_parcela_boleto, f_pagamento. With `receivedChart`, a band after the last row holds the
+// chart the caller sets (element kReceivedChart, band kReceivedChartBand).
+ReportLayout paymentMapLayout(bool receivedChart = false);
+inline constexpr QStringView kReceivedChart = u"receivedChart";
+inline constexpr QStringView kReceivedChartBand = u"receivedChartBand";
 
 // One holder's financial summary, made only of labels the caller fills: "codigo", "titular",
 // "cidade", "uf", "diaVenc"; per booklet ("atual", "fechado", "pendente") "<booklet>Parcelas",

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,33 @@ GridColumn installmentValue()
 
 } // namespace
 
+BarChart receivedPerMonth(const ResultSet& rows)
+{
+    std::map<int, Money> byMonth; // year * 12 + month - 1
+    const int status = rows.columnIndex(u"status_parcela_boleto");
+    const int paidOn = rows.columnIndex(u"pgto_parcela_boleto");
+    const int value = rows.columnIndex(u"valor_parcela_boleto");
+    for (int r = 0; status >= 0 && paidOn >= 0 && value >= 0 && r < rows.rowCount(); ++r) {
+        const QDate day = rows.date(r, paidOn);
+        if (day.isValid() && rows.text(r, status).trimmed().toUpper() == u"PAGO"_s)
+            byMonth[day.year() * 12 + day.month() - 1] += rows.money(r, value);
+    }
+    while (byMonth.size() > 12)
+        byMonth.erase(byMonth.begin());
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    BarChart chart;
+    chart.title = u"RECEBIDO POR MÊS"_s;
+    BarSeries received { u"Recebido"_s, {}, {} };
+    for (const auto& [month, amount] : byMonth) {
+        const QString name = brazil.monthName(month % 12 + 1, QLocale::ShortFormat).toUpper().remove(u'.');
+        chart.categories << name + u'/' + QString::number(month / 12 % 100).rightJustified(2, u'0');
+        received.values.push_back(static_cast<double>(amount.units()) / Money::kScale);
+        received.texts << amount.format(MoneyFormat::Grouped);
+    }
+    chart.series.push_back(std::move(received));
+    return chart;
+}
+
 PaymentMapWindow::PaymentMapWindow(Session& session, Kind kind, QWidget* parent)
     : ReportWindow(
         session, kind == Kind::Active ? u"MAPA DE PAGAMENTOS"_s : u"MAPA DE PENDÊNCIAS - INATIVOS"_s, parent)
@@ -82,6 +111,11 @@ PaymentMapWindow::PaymentMapWindow(Session& session, Kind kind, QWidget* parent)
         { u"pgto_parcela_boleto"_s, u"Pagto."_s, CellFormat::date(), std::nullopt, 90 },
         { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150 },
     });
+    if (kind == Kind::Active) {
+        m_chart = new BarChartView(this);
+        m_chart->setMinimumHeight(190);
+        addBelowGrid(m_chart);
+    }
 }
 
 bool PaymentMapWindow::eventFilter(QObject* watched, QEvent* event)
@@ -96,6 +130,8 @@ bool PaymentMapWindow::prepareQuery()
     // A code and a name together choose nobody: nothing runs and the grid stays empty.
     if (!m_code->text().trimmed().isEmpty() && !listValue(m_holder).isEmpty()) {
         model()->clear();
+        if (m_chart)
+            m_chart->setData({});
         return false;
     }
     return true;
@@ -124,8 +160,11 @@ void PaymentMapWindow::composeQuery(SqlText& sql) const
 
 bool PaymentMapWindow::acceptRows(const ResultSet& rows)
 {
-    if (!rows.isEmpty())
+    if (!rows.isEmpty()) {
+        if (m_chart)
+            m_chart->setData(receivedPerMonth(rows));
         return true;
+    }
     session().dialogs().warning(
         u"Atenção"_s, u"Nada encontrado. Verifique se existem parcelas geradas para o Titular."_s);
     return false;
@@ -147,7 +186,19 @@ QString PaymentMapWindow::printTitle() const
 
 ReportLayout PaymentMapWindow::printLayout() const
 {
-    return paymentMapLayout();
+    return paymentMapLayout(m_kind == Kind::Active);
+}
+
+bool PaymentMapWindow::fillPrint(ReportLayout& layout, const ResultSet& rows) const
+{
+    if (m_kind != Kind::Active)
+        return true;
+    const BarChart chart = receivedPerMonth(rows);
+    if (chart.categories.isEmpty())
+        layout.setVisible(kReceivedChartBand, false);
+    else
+        layout.setChart(kReceivedChart, chart);
+    return true;
 }
 
 ReceivablesWindow::ReceivablesWindow(Session& session, QWidget* parent)

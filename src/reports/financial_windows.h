@@ -1,11 +1,16 @@
 #pragma once
 
+#include "layouts/bar_chart.h"
 #include "reports/report_window.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace zova {
+
+// What the listed paid installments brought in, month by month of payment (the last twelve
+// months that had any), as bars with their amounts.
+BarChart receivedPerMonth(const ResultSet& rows);
 
 // Every installment of the current booklet, paid or open, holder by holder, for the collectors'
 // rounds: of the active holders ("MAPA DE PAGAMENTOS") or of the others ("MAPA DE PENDÊNCIAS -
@@ -21,6 +26,8 @@ public:
     QComboBox* collectorList() const { return m_collector; }
     QLineEdit* codeField() const { return m_code; }
     QComboBox* holderList() const { return m_holder; }
+    // The received-per-month bars under the grid (the active holders' map only).
+    BarChartView* chart() const { return m_chart; }
 
 protected:
     bool prepareQuery() override;
@@ -28,6 +35,7 @@ protected:
     bool acceptRows(const ResultSet& rows) override;
     QString printTitle() const override;
     ReportLayout printLayout() const override;
+    bool fillPrint(ReportLayout& layout, const ResultSet& rows) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -36,6 +44,7 @@ private:
     QComboBox* m_collector;
     QLineEdit* m_code;
     QComboBox* m_holder;
+    BarChartView* m_chart = nullptr;
 };
 
 // "CONTAS A RECEBER": the open installments of active holders falling due in the period, by

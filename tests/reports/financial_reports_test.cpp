@@ -1,9 +1,11 @@
+#include "layouts/bar_chart.h"
 #include "layouts/pdf_probe.h"
 #include "reports/financial_windows.h"
 #include "reports/holder_finance_window.h"
 #include "reports/installment_fixture.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -88,6 +90,55 @@ TEST_F(FinancialReportsTest, PaymentMapPrintShowsEachHolderBlockWithPaidAndOpenL
     EXPECT_TRUE(page.contains(paid)) << page.toStdString();
     EXPECT_TRUE(page.contains(open));
     EXPECT_FALSE(w.isListed()); // the grid waits for the next query
+}
+
+TEST_F(FinancialReportsTest, PaymentMapChartsReceivedPerMonthOnScreenAndOnThePrintedPage)
+{
+    installment(u"boleto", 7, 2, u"12.50", QDate(2024, 6, 17), QDate(2024, 4, 20), u"PIX");
+    PaymentMapWindow w(session);
+    w.FormActivate();
+    ASSERT_TRUE(w.Consulta());
+    // April: EVA 12,50; May: ANA 35, FABIO 30 + 30, JOSÉ 40 (the inactive holder's payment stays out).
+    const BarChart& shown = w.chart()->data();
+    EXPECT_EQ(str(shown.categories), "ABR/24 | MAI/24");
+    ASSERT_EQ(shown.series.size(), 1u);
+    EXPECT_EQ(str(shown.series[0].texts), "R$12,50 | R$135,00");
+
+    // One collector's round, on one page: EVA in April, JOSÉ LIMA in May.
+    w.collectorList()->setEditText(u"JOÃO"_s);
+
+    const QString pdf = [&] {
+        w.setOutput(&pdfs);
+        w.imprimir();
+        return pdfs.last();
+    }();
+    const QString page = pdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(page.contains(u"RECEBIDO POR MÊS"_s)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"R$40,00"_s));
+    // The bars are there: navy in the box under the chart's title (72 dpi: a pixel is a point).
+    const QString bbox = runTool(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s });
+    static const QRegularExpression title(u"yMax=\"([0-9.]+)\"[^>]*>RECEBIDO<"_s);
+    const QRegularExpressionMatch m = title.match(bbox);
+    ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
+    const int top = qRound(m.captured(1).toDouble());
+    runTool(u"pdftoppm"_s, { u"-r"_s, u"72"_s, u"-png"_s, u"-singlefile"_s, pdf, pdf + u"-chart"_s });
+    const QImage image(pdf + u"-chart.png"_s);
+    ASSERT_FALSE(image.isNull());
+    int navy = 0;
+    for (int y = top; y < std::min(image.height(), top + 190); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            navy += c.blue() > 90 && c.red() < 60 && c.green() < 60;
+        }
+    }
+    EXPECT_GT(navy, 400);
+
+    // A listing without payments prints no chart.
+    w.collectorList()->setEditText({});
+    w.codeField()->setText(u"3"_s);
+    w.imprimir();
+    ASSERT_EQ(pdfs.written().size(), 2);
+    EXPECT_FALSE(pdfPages(pdfs.last()).join(u'\n').contains(u"RECEBIDO POR MÊS"_s));
 }
 
 TEST_F(FinancialReportsTest, PaymentMapRefusesCodeWithNameAndWarnsWhenNothingIsFound)
