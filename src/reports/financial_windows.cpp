@@ -6,6 +6,7 @@
 #include "ui/date_edit.h"
 #include "ui/field_helpers.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -42,6 +43,16 @@ QStringList holderValues(Connection& conn, const QString& column, PaymentMapWind
 ListLoader loader(const QString& column, PaymentMapWindow::Kind kind, bool distinct = true)
 {
     return [column, kind, distinct](Connection& conn) { return holderValues(conn, column, kind, distinct); };
+}
+
+GridColumn holderColumn()
+{
+    return { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250, {}, sample::name() };
+}
+
+GridColumn cityColumn()
+{
+    return { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140, {}, sample::city() };
 }
 
 GridColumn installmentNumber()
@@ -103,17 +114,17 @@ PaymentMapWindow::PaymentMapWindow(Session& session, Kind kind, QWidget* parent)
         m_code->installEventFilter(this);
     }
     setGridColumns({
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250 },
-        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140 },
+        holderColumn(),
+        cityColumn(),
         installmentNumber(),
         installmentValue(),
         { u"vencimento_parcela_boleto"_s, u"Vencim."_s, CellFormat::date(), std::nullopt, 90 },
         { u"pgto_parcela_boleto"_s, u"Pagto."_s, CellFormat::date(), std::nullopt, 90 },
-        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150 },
+        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150, {}, sample::name() },
     });
     if (kind == Kind::Active) {
         m_chart = new BarChartView(this);
-        m_chart->setMinimumHeight(190);
+        m_chart->setMinimumHeight(160);
         addBelowGrid(m_chart);
     }
 }
@@ -209,12 +220,12 @@ ReceivablesWindow::ReceivablesWindow(Session& session, QWidget* parent)
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
     m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
     setGridColumns({
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250 },
-        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140 },
+        holderColumn(),
+        cityColumn(),
         installmentNumber(),
         installmentValue(),
         { u"vencimento_parcela_boleto"_s, u"Vencimento"_s, CellFormat::date(), std::nullopt, 90 },
-        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150 },
+        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150, {}, sample::name() },
     });
     setMoneyTotal(u"TOTAL A RECEBER "_s, u"valor_parcela_boleto"_s);
 }

@@ -17,7 +17,6 @@ class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
-class QVBoxLayout;
 
 namespace zova {
 
