@@ -2,6 +2,7 @@
 
 #include "booklets/value_rules.h"
 #include "core/barcode.h"
+#include "db/retry.h"
 #include "db/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -35,7 +36,9 @@ qint64 currentInstallmentCount(Connection& conn, qint64 holderId)
         .integer(0, 0);
 }
 
-GeneratedBooklet generateBooklet(Connection& conn, const GenerationRequest& request)
+namespace {
+
+GeneratedBooklet generateOnce(Connection& conn, const GenerationRequest& request)
 {
     Transaction tx(conn);
     // The holder's row stays locked until the end, so two workstations never generate (or
@@ -74,6 +77,13 @@ GeneratedBooklet generateBooklet(Connection& conn, const GenerationRequest& requ
         conn.exec(sql);
     tx.commit();
     return booklet;
+}
+
+} // namespace
+
+GeneratedBooklet generateBooklet(Connection& conn, const GenerationRequest& request)
+{
+    return retryOnConflict(conn, [&] { return generateOnce(conn, request); });
 }
 
 } // namespace zova

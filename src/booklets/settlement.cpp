@@ -1,6 +1,7 @@
 #include "booklets/settlement.h"
 
 #include "booklets/value_rules.h"
+#include "db/retry.h"
 #include "db/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -34,13 +35,13 @@ template <typename F> auto step(SettlementStep which, F&& body)
     try {
         return body();
     } catch (const DbError& e) {
+        if (isConflict(e))
+            throw; // the whole settlement runs again
         throw SettlementError(which, e.message());
     }
 }
 
-} // namespace
-
-SettlementResult settleBooklet(Connection& conn, qint64 holderId)
+SettlementResult settleOnce(Connection& conn, qint64 holderId)
 {
     SettlementResult result;
     std::optional<Transaction> tx;
@@ -98,6 +99,17 @@ SettlementResult settleBooklet(Connection& conn, qint64 holderId)
     });
     result.settled = true;
     return result;
+}
+
+} // namespace
+
+SettlementResult settleBooklet(Connection& conn, qint64 holderId)
+{
+    try {
+        return retryOnConflict(conn, [&] { return settleOnce(conn, holderId); });
+    } catch (const DbError& e) {
+        throw SettlementError(SettlementStep::Pending, e.message());
+    }
 }
 
 quint64 deleteUnpaidInstallments(Connection& conn, qint64 holderId)

@@ -1,5 +1,6 @@
 #include "db/numbers.h"
 
+#include "db/retry.h"
 #include "db/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -19,8 +20,9 @@ qint64 nextNumber(Connection& conn, const NumberColumn& where)
     return rs.integer(0, 0) + 1;
 }
 
-qint64 insertWithNextNumber(
-    Connection& conn, const NumberColumn& where, const std::function<void(qint64)>& insert)
+namespace {
+
+qint64 insertOnce(Connection& conn, const NumberColumn& where, const std::function<void(qint64)>& insert)
 {
     constexpr int kAttempts = 20;
     Transaction tx(conn);
@@ -40,6 +42,16 @@ qint64 insertWithNextNumber(
         tx.commit();
         return number;
     }
+}
+
+} // namespace
+
+qint64 insertWithNextNumber(
+    Connection& conn, const NumberColumn& where, const std::function<void(qint64)>& insert)
+{
+    // On a cluster two nodes can hand out the same number; the one that loses is refused at commit
+    // (a conflict, not a duplicate key) and allocates again.
+    return retryOnConflict(conn, [&] { return insertOnce(conn, where, insert); });
 }
 
 } // namespace zova

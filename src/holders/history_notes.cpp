@@ -1,6 +1,7 @@
 #include "holders/history_notes.h"
 
 #include "db/numbers.h"
+#include "db/retry.h"
 #include "db/transaction.h"
 #include "ui/session.h"
 
@@ -27,11 +28,14 @@ qint64 insertNote(Connection& conn, qint64 holderId, const QString& text, const 
 qint64 insertNoteLogged(
     Session& session, qint64 holderId, const QString& holderName, const QString& text, const QDate& date)
 {
-    Transaction tx(session.db());
-    const qint64 number = insertNote(session.db(), holderId, text, date);
-    session.writeLog(u"CADASTROU HISTÓRICO "_s + text.trimmed().toUpper() + u" - TITULAR "_s + holderName);
-    tx.commit();
-    return number;
+    return retryOnConflict(session.db(), [&] {
+        Transaction tx(session.db());
+        const qint64 number = insertNote(session.db(), holderId, text, date);
+        session.writeLog(
+            u"CADASTROU HISTÓRICO "_s + text.trimmed().toUpper() + u" - TITULAR "_s + holderName);
+        tx.commit();
+        return number;
+    });
 }
 
 void deleteNote(Connection& conn, qint64 holderId, qint64 number)

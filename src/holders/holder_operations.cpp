@@ -3,6 +3,7 @@
 #include "core/cpf.h"
 #include "db/db_error.h"
 #include "db/numbers.h"
+#include "db/retry.h"
 #include "db/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -164,7 +165,9 @@ std::optional<HolderCpfOwner> findHolderCpfOwner(Connection& conn, const QString
     return HolderCpfOwner { rs.integer(0, u"id"), rs.text(0, u"titular"), rs.text(0, u"cpf") };
 }
 
-StoredHolder insertHolder(Connection& conn, const HolderRecord& holder)
+namespace {
+
+StoredHolder insertHolderOnce(Connection& conn, const HolderRecord& holder)
 {
     Transaction tx(conn);
     lockCpfChecks(conn);
@@ -185,6 +188,13 @@ StoredHolder insertHolder(Connection& conn, const HolderRecord& holder)
     });
     tx.commit();
     return stored;
+}
+
+} // namespace
+
+StoredHolder insertHolder(Connection& conn, const HolderRecord& holder)
+{
+    return retryOnConflict(conn, [&] { return insertHolderOnce(conn, holder); });
 }
 
 namespace {

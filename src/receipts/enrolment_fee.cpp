@@ -1,6 +1,7 @@
 #include "receipts/enrolment_fee.h"
 
 #include "db/numbers.h"
+#include "db/retry.h"
 #include "db/transaction.h"
 #include "receipts/cash_book.h"
 
@@ -20,7 +21,9 @@ QString holderSeller(Connection& conn, qint64 holderId)
     return rs.isEmpty() ? QString() : rs.text(0, 0).trimmed();
 }
 
-qint64 GravaAdesao(Connection& conn, const EnrolmentFee& fee)
+namespace {
+
+qint64 writeFeeOnce(Connection& conn, const EnrolmentFee& fee)
 {
     Transaction tx(conn);
     qint64 id = 0;
@@ -34,6 +37,8 @@ qint64 GravaAdesao(Connection& conn, const EnrolmentFee& fee)
                 { number, fee.holderId, fee.seller, fee.valor, fee.data });
         });
     } catch (const DbError& e) {
+        if (isConflict(e))
+            throw; // the whole fee is written again
         throw EnrolmentFeeError(EnrolmentFeeError::Step::Fee, e.message());
     }
     try {
@@ -42,9 +47,22 @@ qint64 GravaAdesao(Connection& conn, const EnrolmentFee& fee)
                 kMoedaAdesao.toString() });
         tx.commit();
     } catch (const DbError& e) {
+        if (isConflict(e))
+            throw;
         throw EnrolmentFeeError(EnrolmentFeeError::Step::CashBook, e.message());
     }
     return id;
+}
+
+} // namespace
+
+qint64 GravaAdesao(Connection& conn, const EnrolmentFee& fee)
+{
+    try {
+        return retryOnConflict(conn, [&] { return writeFeeOnce(conn, fee); });
+    } catch (const DbError& e) {
+        throw EnrolmentFeeError(EnrolmentFeeError::Step::Fee, e.message());
+    }
 }
 
 void ExcluiAdesao(Connection& conn, qint64 holderId)

@@ -1,5 +1,6 @@
 #include "receipts/pending_receipt.h"
 
+#include "db/retry.h"
 #include "db/transaction.h"
 #include "receipts/cash_book.h"
 
@@ -27,6 +28,8 @@ template <typename F> void step(Step which, F&& write)
     try {
         write();
     } catch (const DbError& e) {
+        if (isConflict(e))
+            throw; // the whole receipt runs again
         throw PendingReceiptError(which, e.message());
     }
 }
@@ -67,16 +70,11 @@ const QStringList& pendingPaymentForms()
     return forms;
 }
 
-void receivePendingInstallment(
-    Connection& conn, const PendingReceiptRow& row, const QDate& pagamento, const QString& formaPagamento)
-{
-    QString collector;
-    try {
-        step(Step::Update, [&] { collector = cobradorDoTitular(conn, row.holderId); });
-    } catch (const CashBookError& e) {
-        throw PendingReceiptError(Step::NoCollector, e.text());
-    }
+namespace {
 
+void receivePendingOnce(Connection& conn, const PendingReceiptRow& row, const QDate& pagamento,
+    const QString& formaPagamento, const QString& collector)
+{
     Transaction tx(conn);
     std::optional<SqlValue> idBoleto;
     step(Step::Update, [&] { idBoleto = lockPendingRow(conn, row); });
@@ -106,6 +104,24 @@ void receivePendingInstallment(
     });
     step(Step::Removal, [&] { conn.exec(u"delete from boleto_atrasado where "_s + where); });
     step(Step::Removal, [&] { tx.commit(); });
+}
+
+} // namespace
+
+void receivePendingInstallment(
+    Connection& conn, const PendingReceiptRow& row, const QDate& pagamento, const QString& formaPagamento)
+{
+    QString collector;
+    try {
+        step(Step::Update, [&] { collector = cobradorDoTitular(conn, row.holderId); });
+    } catch (const CashBookError& e) {
+        throw PendingReceiptError(Step::NoCollector, e.text());
+    }
+    try {
+        retryOnConflict(conn, [&] { receivePendingOnce(conn, row, pagamento, formaPagamento, collector); });
+    } catch (const DbError& e) {
+        throw PendingReceiptError(Step::Update, e.message());
+    }
 }
 
 } // namespace zova

@@ -1,5 +1,6 @@
 #include "receipts/receipt_operations.h"
 
+#include "db/retry.h"
 #include "db/transaction.h"
 #include "receipts/cash_book.h"
 
@@ -87,52 +88,82 @@ QString reversalErrorText(const QString& message)
         + message + u".\r\r"_s;
 }
 
+namespace {
+
+CarryOver receiveOnce(Connection& conn, const Receipt& r, const QString& cobrador)
+{
+    Transaction tx(conn);
+    // Read again under the transaction: another workstation may have received it meanwhile.
+    const ResultSet row = conn.query(u"select valor_parcela_boleto, vencimento_parcela_boleto, "
+                                     u"status_parcela_boleto from boleto where id_cliente = ? and "
+                                     u"parcela_boleto = ? for update"_s,
+        { r.holderId, r.parcela });
+    if (row.isEmpty())
+        throw ReceiptRefused(receiptErrorText(u"parcela não encontrada"_s));
+    if (row.text(0, 2).compare(kPago, Qt::CaseInsensitive) == 0)
+        throw ReceiptRefused(u"Não é possível receber parcela já paga."_s);
+    const Money valor = row.money(0, 0);
+    const QDate vencimento = row.date(0, 1);
+    // The next installment may be being received elsewhere: wait for it, so the carry is
+    // decided on what it ends up as and never changes a paid installment's value.
+    conn.query(u"select parcela_boleto from boleto where id_cliente = ? and parcela_boleto = ? for update"_s,
+        { r.holderId, r.parcela + 1 });
+    const CarryOver carry = Recalcula(conn, r.holderId, r.parcela, valor, r.amount);
+    if (carry.outcome == CarryOver::Outcome::NoLater)
+        return carry;
+    if (carry.outcome == CarryOver::Outcome::Carry)
+        conn.exec(u"update boleto set valor_parcela_boleto = ? where id_cliente = ? and parcela_boleto = ?"_s,
+            { carry.nextValue, r.holderId, carry.nextParcela });
+    conn.exec(u"update boleto set status_parcela_boleto = ?, pgto_parcela_boleto = ?, "
+              u"valor_parcela_boleto = ?, f_pagamento = ? where id_cliente = ? and parcela_boleto = ?"_s,
+        { kPago, r.pagamento, r.amount.roundedToCents(), r.formaPagamento, r.holderId, r.parcela });
+    CashEntry entry;
+    entry.holderId = r.holderId;
+    entry.titular = r.titular;
+    entry.parcela = r.parcela;
+    entry.cobrador = cobrador;
+    entry.valor = r.amount;
+    entry.vencimento = vencimento;
+    entry.pagamento = r.pagamento;
+    try {
+        GravaCaixa(conn, entry);
+    } catch (const DbError& e) {
+        if (isConflict(e))
+            throw;
+        throw ReceiptRefused(cashWriteErrorText(e.message()));
+    }
+    tx.commit();
+    return carry;
+}
+
+void reverseOnce(Connection& conn, qint64 holderId, int parcela)
+{
+    Transaction tx(conn);
+    const ResultSet row = conn.query(u"select vencimento_parcela_boleto, status_parcela_boleto from boleto "
+                                     u"where id_cliente = ? and parcela_boleto = ? for update"_s,
+        { holderId, parcela });
+    if (row.isEmpty() || row.text(0, 1).compare(kPago, Qt::CaseInsensitive) != 0)
+        throw ReceiptRefused(u"Não é possível estornar parcela em aberto."_s);
+    try {
+        ExcluiCaixa(conn, holderId, parcela, row.date(0, 0));
+    } catch (const DbError& e) {
+        if (isConflict(e))
+            throw;
+        throw ReceiptRefused(reversalErrorText(cashDeleteErrorText(e.message())));
+    }
+    conn.exec(u"update boleto set status_parcela_boleto = 'PENDENTE', pgto_parcela_boleto = NULL, "
+              u"f_pagamento = NULL where id_cliente = ? and parcela_boleto = ?"_s,
+        { holderId, parcela });
+    tx.commit();
+}
+
+} // namespace
+
 CarryOver receiveInstallment(Connection& conn, const Receipt& r)
 {
     try {
         const QString cobrador = cobradorDoTitular(conn, r.holderId);
-        Transaction tx(conn);
-        // Read again under the transaction: another workstation may have received it meanwhile.
-        const ResultSet row = conn.query(u"select valor_parcela_boleto, vencimento_parcela_boleto, "
-                                         u"status_parcela_boleto from boleto where id_cliente = ? and "
-                                         u"parcela_boleto = ? for update"_s,
-            { r.holderId, r.parcela });
-        if (row.isEmpty())
-            throw ReceiptRefused(receiptErrorText(u"parcela não encontrada"_s));
-        if (row.text(0, 2).compare(kPago, Qt::CaseInsensitive) == 0)
-            throw ReceiptRefused(u"Não é possível receber parcela já paga."_s);
-        const Money valor = row.money(0, 0);
-        const QDate vencimento = row.date(0, 1);
-        // The next installment may be being received elsewhere: wait for it, so the carry is
-        // decided on what it ends up as and never changes a paid installment's value.
-        conn.query(
-            u"select parcela_boleto from boleto where id_cliente = ? and parcela_boleto = ? for update"_s,
-            { r.holderId, r.parcela + 1 });
-        const CarryOver carry = Recalcula(conn, r.holderId, r.parcela, valor, r.amount);
-        if (carry.outcome == CarryOver::Outcome::NoLater)
-            return carry;
-        if (carry.outcome == CarryOver::Outcome::Carry)
-            conn.exec(
-                u"update boleto set valor_parcela_boleto = ? where id_cliente = ? and parcela_boleto = ?"_s,
-                { carry.nextValue, r.holderId, carry.nextParcela });
-        conn.exec(u"update boleto set status_parcela_boleto = ?, pgto_parcela_boleto = ?, "
-                  u"valor_parcela_boleto = ?, f_pagamento = ? where id_cliente = ? and parcela_boleto = ?"_s,
-            { kPago, r.pagamento, r.amount.roundedToCents(), r.formaPagamento, r.holderId, r.parcela });
-        CashEntry entry;
-        entry.holderId = r.holderId;
-        entry.titular = r.titular;
-        entry.parcela = r.parcela;
-        entry.cobrador = cobrador;
-        entry.valor = r.amount;
-        entry.vencimento = vencimento;
-        entry.pagamento = r.pagamento;
-        try {
-            GravaCaixa(conn, entry);
-        } catch (const DbError& e) {
-            throw ReceiptRefused(cashWriteErrorText(e.message()));
-        }
-        tx.commit();
-        return carry;
+        return retryOnConflict(conn, [&] { return receiveOnce(conn, r, cobrador); });
     } catch (const CashBookError& e) {
         throw ReceiptRefused(e.text());
     } catch (const DbError& e) {
@@ -143,22 +174,7 @@ CarryOver receiveInstallment(Connection& conn, const Receipt& r)
 void reverseInstallment(Connection& conn, qint64 holderId, int parcela)
 {
     try {
-        Transaction tx(conn);
-        const ResultSet row
-            = conn.query(u"select vencimento_parcela_boleto, status_parcela_boleto from boleto "
-                         u"where id_cliente = ? and parcela_boleto = ? for update"_s,
-                { holderId, parcela });
-        if (row.isEmpty() || row.text(0, 1).compare(kPago, Qt::CaseInsensitive) != 0)
-            throw ReceiptRefused(u"Não é possível estornar parcela em aberto."_s);
-        try {
-            ExcluiCaixa(conn, holderId, parcela, row.date(0, 0));
-        } catch (const DbError& e) {
-            throw ReceiptRefused(reversalErrorText(cashDeleteErrorText(e.message())));
-        }
-        conn.exec(u"update boleto set status_parcela_boleto = 'PENDENTE', pgto_parcela_boleto = NULL, "
-                  u"f_pagamento = NULL where id_cliente = ? and parcela_boleto = ?"_s,
-            { holderId, parcela });
-        tx.commit();
+        retryOnConflict(conn, [&] { reverseOnce(conn, holderId, parcela); });
     } catch (const DbError& e) {
         throw ReceiptRefused(reversalErrorText(e.message()));
     }

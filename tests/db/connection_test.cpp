@@ -1,4 +1,5 @@
 #include "db/numbers.h"
+#include "db/retry.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "support/test_database.h"
@@ -208,4 +209,46 @@ TEST_F(ConnectionTest, AFailedReconnectIsTriedAgainByTheNextStatement)
     EXPECT_EQ(c.query(u"select 2"_s).integer(0, 0), 2);
     c.close();
     conn().exec(u"drop user 'zova_queda'@'127.0.0.1'"_s);
+}
+
+// A transaction the server gave up for a conflict with another workstation (a deadlock, a lock
+// wait run out, a cluster node refusing it at commit) runs again; only the outermost one does.
+TEST_F(ConnectionTest, OnlyTheOutermostTransactionRunsAgainAfterAConflict)
+{
+    struct Case {
+        const char* name;
+        unsigned code;
+        int failures; // how many runs fail before one succeeds
+        bool nested;
+        int runs;
+        bool thrown;
+    };
+    const Case cases[] = {
+        { "deadlock, then through", 1213, 1, false, 2, false },
+        { "lock wait ran out twice", 1205, 2, false, 3, false },
+        { "any other error", 1062, 1, false, 1, true },
+        { "inside a caller's transaction", 1213, 1, true, 1, true },
+        { "conflicts every time", 1213, 100, false, 10, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        bool thrown = false;
+        if (c.nested)
+            conn().begin();
+        try {
+            const int result = retryOnConflict(conn(), [&] {
+                if (++runs <= c.failures)
+                    throw DbError(c.code, u"conflito"_s);
+                return 7;
+            });
+            EXPECT_EQ(result, 7);
+        } catch (const DbError&) {
+            thrown = true;
+        }
+        if (c.nested)
+            conn().rollback();
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(thrown, c.thrown);
+    }
 }

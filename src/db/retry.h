@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/connection.h"
+
+namespace zova {
+
+// The server gave a transaction up for a conflict with another workstation: a deadlock, a lock
+// wait that ran out, or a cluster node's certification failure at commit (reported as a
+// deadlock). Running the whole transaction again is the answer.
+inline bool isConflict(const DbError& e)
+{
+    return e.code() == 1213 || e.code() == 1205;
+}
+
+// Runs one business action's transaction, again when it lost a conflict. Inside a caller's
+// transaction it runs once and leaves the retry to the outermost action, which alone can start
+// over.
+template <class F> auto retryOnConflict(Connection& conn, F&& body) -> decltype(body())
+{
+    constexpr int kAttempts = 10;
+    const bool outermost = !conn.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return body();
+        } catch (const DbError& e) {
+            if (!outermost || !isConflict(e) || attempt == kAttempts)
+                throw;
+        }
+    }
+}
+
+} // namespace zova
