@@ -117,6 +117,10 @@ public:
     void showRecordProgress(int row, int total);
     void hideRecordProgress(int afterMs = 0); // later, so the full bar is seen
     QProgressBar* progressBar() const { return m_progress; }
+    // The message panel over the middle of the window (backup, connection test).
+    void showMessagePanel(const QString& text);
+    void hideMessagePanel(int afterMs = 0); // later, so the last text is read
+    QLabel* messagePanel() const { return m_messagePanel; }
     QLabel* progressPanel() const { return m_progressPanel; }
 
 protected:

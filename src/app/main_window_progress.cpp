@@ -14,6 +14,7 @@ namespace zova {
 
 namespace {
 const QString kHideTimer = u"recordProgressHide"_s;
+const QString kPanelTimer = u"messagePanelHide"_s;
 } // namespace
 
 void MainWindow::showRecordProgress(int row, int total)
@@ -52,6 +53,36 @@ void MainWindow::hideRecordProgress(int afterMs)
         timer->setObjectName(kHideTimer);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this] { hideRecordProgress(0); });
+    }
+    timer->start(afterMs);
+}
+
+void MainWindow::showMessagePanel(const QString& text)
+{
+    if (auto* pending = findChild<QTimer*>(kPanelTimer))
+        pending->stop();
+    m_messagePanel->setText(text);
+    m_messagePanel->setStyleSheet(
+        u"QLabel { background: #FFFFE1; color: #000080; font-weight: bold; border: 1px solid #808080; }"_s);
+    const QSize size(std::max(420, m_messagePanel->sizeHint().width() + 40), 64);
+    m_messagePanel->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    m_messagePanel->show();
+    m_messagePanel->raise();
+    m_messagePanel->repaint();
+}
+
+void MainWindow::hideMessagePanel(int afterMs)
+{
+    if (afterMs <= 0) {
+        m_messagePanel->hide();
+        return;
+    }
+    auto* timer = findChild<QTimer*>(kPanelTimer);
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setObjectName(kPanelTimer);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] { hideMessagePanel(0); });
     }
     timer->start(afterMs);
 }

@@ -57,6 +57,7 @@ void registerWindows(MainWindow& main)
     registerInstallmentMaintenance(main);
     registerStubPrints(main);
     registerBookletWindows(main);
+    registerMaintenanceTools(main); // after the log clean-up: the exit trims the log, then backs up
 
     main.registerWindow(u"USUÁRIO/Trocar Usuário"_s, [&main](QWidget* parent) -> QDialog* {
         return new LoginWindow(main.session(), loginHooks(main), parent);

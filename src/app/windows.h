@@ -38,6 +38,9 @@ void printEnrolmentFeeStubs(MainWindow& main, QWidget* window);
 // Generation, settlement and discarding of booklets, and the pending-booklets window.
 void registerBookletWindows(MainWindow& main);
 
+// Online backup (menu and exit), the backups list and the support tools.
+void registerMaintenanceTools(MainWindow& main);
+
 // The login at start-up; false when the operator cancelled (the program ends).
 bool showStartupLogin(MainWindow& main, const QString& lastAccess, const QString& hostLabel);
 

@@ -1,0 +1,228 @@
+#include "app/backups_window.h"
+
+#include "app/backup_list.h"
+#include "app/database_dump.h"
+#include "app/online_backup.h"
+#include "net/ftp_client.h"
+#include "net/off_gui.h"
+#include "ui/colours.h"
+#include "ui/enter_as_tab.h"
+#include "ui/field_helpers.h"
+#include "ui/result_table_model.h"
+#include "ui/session.h"
+#include "ui/title_band.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace zova {
+
+namespace {
+QString problemText(const std::exception& e)
+{
+    if (const auto* dump = dynamic_cast<const DumpError*>(&e))
+        return dump->message();
+    if (const auto* net = dynamic_cast<const NetError*>(&e))
+        return net->message();
+    if (const auto* config = dynamic_cast<const ConfigError*>(&e))
+        return config->message();
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+} // namespace
+
+BackupsWindow::BackupsWindow(Session& session, std::function<void()> afterRestore, QWidget* parent)
+    : QDialog(parent ? parent : session.mainWindow())
+    , m_session(session)
+    , m_afterRestore(std::move(afterRestore))
+{
+    setObjectName(u"BackupsWindow"_s);
+    setWindowTitle(session.caption(u"VISUALIZA BACKUPS ONLINE"_s));
+
+    auto* consulta = new QGroupBox(u"CONSULTA"_s, this);
+    auto* ch = new QHBoxLayout(consulta);
+    m_connect = makeButton(u"&CONECTAR"_s, consulta);
+    m_status = new QLabel(u"AGUARDANDO CONEXÃO..."_s, consulta);
+    m_status->setObjectName(u"status"_s);
+    setLabelStyle(m_status, kNavy);
+    auto* sair = makeButton(u"&SAIR"_s, consulta);
+    ch->addWidget(m_connect);
+    ch->addWidget(m_status, 1);
+    ch->addWidget(sair);
+
+    auto* backups = new QGroupBox(u"BACKUPS"_s, this);
+    auto* bv = new QVBoxLayout(backups);
+    bv->addWidget(new QLabel(u"*São mantidos os backups dos últimos 90 dias."_s, backups));
+    m_model = new ResultTableModel({ { u"NomeBKP"_s, u"Nome"_s, CellFormat::text(), {}, 0, {},
+                                         u"FUNERARIA_AMPARO-171224-2359.sql"_s, true },
+                                       { u"TamanhoBKP"_s, u"Tamanho"_s, CellFormat::text(), Qt::AlignRight, 0, {},
+                                           u"12.345,67 KB"_s },
+                                       { u"DataBKP"_s, u"Data do BKP"_s, CellFormat::date() } },
+        this);
+    m_grid = new QTableView(backups);
+    setupGrid(*m_grid, *m_model);
+    bv->addWidget(m_grid, 1);
+    auto* foot = new QHBoxLayout;
+    m_restore = makeButton(u"Restaurar Backup"_s, backups);
+    m_restore->setEnabled(false);
+    m_progress = new QProgressBar(backups);
+    m_progress->hide();
+    auto* totalBox = new QGroupBox(u"TOTAL DE BACKUPS"_s, backups);
+    auto* th = new QHBoxLayout(totalBox);
+    m_total = counterLabel(u"0000"_s, totalBox);
+    m_total->setObjectName(u"total"_s);
+    m_total->setAlignment(Qt::AlignCenter);
+    th->addWidget(m_total);
+    foot->addWidget(m_restore);
+    foot->addWidget(m_progress, 1);
+    foot->addStretch();
+    foot->addWidget(totalBox);
+    bv->addLayout(foot);
+
+    QVBoxLayout* body = addTitledBody(*this, u"VISUALIZA BACKUPS ONLINE"_s, 6);
+    body->addWidget(consulta);
+    body->addWidget(backups, 1);
+    resize(620, 460);
+
+    bindEscape(this, [this] { reject(); });
+    connect(m_connect, &QPushButton::clicked, this, &BackupsWindow::conectar);
+    connect(m_restore, &QPushButton::clicked, this, &BackupsWindow::restaurar);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void BackupsWindow::setStatus(const QString& text, const QColor& colour, int pointSize)
+{
+    setLabelStyle(m_status, colour, pointSize);
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+void BackupsWindow::loadGrid()
+{
+    m_model->setResult(loadBackups(m_session.db()));
+    m_total->setText(QString::number(m_model->rowCount()).rightJustified(4, u'0'));
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+    m_restore->setEnabled(m_model->rowCount() > 0 && m_session.hasOperator());
+}
+
+void BackupsWindow::conectar()
+{
+    setStatus(u"CONECTANDO..."_s, kGrey);
+    m_connect->setEnabled(false);
+    const struct Again {
+        QPushButton* b;
+        ~Again() { b->setEnabled(true); }
+    } again { m_connect };
+    try {
+        const FtpSettings settings = ftpSettingsFromIni(m_session.ini());
+        FtpClient client(settings);
+        runBlockingOffGui([&] { client.connect(); });
+        setStatus(u"HOST CONECTADO: \""_s + settings.host + u"\""_s, kGreen, 11);
+        // The folder the online backup writes to; made here when the office has none yet.
+        const QString folder = remoteBackupFolder(m_session.LeIni(u"FANTASIA"_s));
+        const QList<FtpEntry> entries = runBlockingOffGui([&] {
+            client.makeDir(folder);
+            return client.list(folder);
+        });
+        runBlockingOffGui([&] { client.disconnect(); });
+        refillBackups(m_session.db(), entries);
+        loadGrid();
+    } catch (const BackupsTableError& e) {
+        m_session.dialogs().error(u"Erro"_s,
+            (e.whileDeleting() ? u"Ocorreu um erro ao fazer ao carregar Backups. Procedimento cancelado. Erro: "_s
+                               : u"Ocorreu um erro ao carregar Backups. Procedimento cancelado. Erro: "_s)
+                + e.message() + u"."_s);
+        setStatus(u"NÃO CONECTADO"_s, kRed);
+    } catch (const std::exception&) {
+        setStatus(u"NÃO CONECTADO"_s, kRed);
+    }
+}
+
+bool BackupsWindow::refuseWhileOthersConnected()
+{
+    const QStringList hosts = otherWorkstations(m_session.db(), m_session.db().params().database);
+    if (hosts.isEmpty())
+        return false;
+    m_session.dialogs().warning(u"Atenção"_s,
+        u"Não é possível restaurar o backup enquanto outras estações estiverem conectadas à base de dados ("_s
+            + hosts.join(u", "_s) + u"). Feche o sistema nessas estações e tente novamente.\r\r"_s);
+    return true;
+}
+
+void BackupsWindow::restaurar()
+{
+    if (!m_session.hasOperator()) {
+        m_session.dialogs().warning(u"Acesso Negado"_s, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
+        return;
+    }
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QString name = m_model->result().text(row, 0);
+    const ConnectionParams params = m_session.db().params();
+    QPointer<QProgressBar> bar = m_progress;
+    try {
+        if (refuseWhileOthersConnected())
+            return;
+        QTemporaryDir work;
+        const QString local = work.filePath(name);
+        const QString remote = remoteBackupFolder(m_session.LeIni(u"FANTASIA"_s)) + name;
+        const FtpSettings settings = ftpSettingsFromIni(m_session.ini());
+        m_progress->setRange(0, 0);
+        m_progress->show();
+        runBlockingOffGui([&] {
+            FtpClient client(settings);
+            client.download(remote, local);
+        });
+        m_progress->hide();
+        if (!isCompleteDump(local)) {
+            m_session.dialogs().error(u"Erro"_s,
+                u"O arquivo \""_s + name + u"\" não é um backup completo e não pode ser restaurado.\r\r"_s);
+            return;
+        }
+        QString when = backupDateText(name);
+        if (when.isEmpty())
+            when = m_model->displayText(row, 2);
+        if (!m_session.dialogs().question(u"Confirmação"_s,
+                u"Deseja restaurar o backup de "_s + when + u" na base de dados \""_s + params.database
+                    + u"\"?\rTodos os dados atuais da base serão substituídos pelos do backup.\r\r"_s))
+            return;
+        if (refuseWhileOthersConnected())
+            return;
+        m_progress->setRange(0, 1000);
+        m_progress->setValue(0);
+        m_progress->show();
+        runBlockingOffGui([&] {
+            restoreDatabase(params, local, [bar](qint64 done, qint64 total) {
+                const int value = total > 0 ? int(done * 1000 / total) : 1000;
+                QMetaObject::invokeMethod(bar, [bar, value] {
+                    if (bar)
+                        bar->setValue(value);
+                });
+            });
+        });
+        m_progress->hide();
+    } catch (const std::exception& e) {
+        m_progress->hide();
+        m_session.dialogs().error(u"Erro"_s,
+            u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. Erro: "_s + problemText(e) + u"."_s);
+        return;
+    }
+    m_session.GravaLog(u"RESTAUROU BACKUP "_s + name);
+    m_session.dialogs().information(u"Informação"_s, u"Backup restaurado com sucesso!\r\r"_s);
+    if (m_afterRestore)
+        m_afterRestore();
+}
+
+} // namespace zova

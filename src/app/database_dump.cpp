@@ -1,0 +1,177 @@
+#include "app/database_dump.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace zova {
+
+namespace {
+// Option-file values in double quotes, with the escapes the client programs read back.
+QString quoted(QString value)
+{
+    value.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s).replace(u'\n', u"\\n"_s).replace(u'\r', u"\\r"_s);
+    return u'"' + value + u'"';
+}
+
+QString findProgram(const QStringList& names, const QString& programFolder)
+{
+    for (const QString& name : names) {
+        if (!programFolder.isEmpty()) {
+            const QString beside = QStandardPaths::findExecutable(name, { programFolder });
+            if (!beside.isEmpty())
+                return beside;
+        }
+    }
+    for (const QString& name : names) {
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+// What the tool said, without the password should it ever echo it.
+QString toolMessage(QProcess& process, const ConnectionParams& params, const QString& program)
+{
+    QString text = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (!params.password.isEmpty())
+        text.replace(params.password, u"***"_s);
+    const QString name = QFileInfo(program).fileName();
+    if (process.error() == QProcess::FailedToStart)
+        return u"Não foi possível executar "_s + name + u"."_s;
+    if (process.exitStatus() != QProcess::NormalExit)
+        return name + u" foi interrompido."_s + (text.isEmpty() ? QString() : u" "_s + text);
+    if (text.isEmpty())
+        return name + u" terminou com o código "_s + QString::number(process.exitCode()) + u"."_s;
+    return text;
+}
+
+bool endedWell(const QProcess& process)
+{
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+} // namespace
+
+ClientOptionFile::ClientOptionFile(const ConnectionParams& params, const QString& folder)
+    : m_file((folder.isEmpty() ? QDir::tempPath() : folder) + u"/zova-cliente-XXXXXX.cnf"_s)
+{
+    // QTemporaryFile creates the file for its owner only; said again in case of a loose umask.
+    if (!m_file.open())
+        throw DumpError(u"Não foi possível criar o arquivo de opções: "_s + m_file.errorString());
+    m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString text = u"[client]\nuser="_s + quoted(params.user) + u"\npassword="_s + quoted(params.password) + u'\n';
+    if (!params.host.isEmpty())
+        text += u"host="_s + quoted(params.host) + u'\n';
+    if (params.port)
+        text += u"port="_s + QString::number(params.port) + u'\n';
+    if (!params.socket.isEmpty())
+        text += u"socket="_s + quoted(params.socket) + u'\n';
+    m_file.write(text.toUtf8());
+    if (!m_file.flush())
+        throw DumpError(u"Não foi possível gravar o arquivo de opções: "_s + m_file.errorString());
+    m_file.close();
+}
+
+QString ClientOptionFile::argument() const
+{
+    return u"--defaults-extra-file="_s + QDir::toNativeSeparators(path());
+}
+
+QString dumpProgram(const QString& programFolder)
+{
+    return findProgram({ u"mariadb-dump"_s, u"mysqldump"_s }, programFolder);
+}
+
+QString clientProgram(const QString& programFolder)
+{
+    return findProgram({ u"mariadb"_s, u"mysql"_s }, programFolder);
+}
+
+QStringList dumpArguments(const QString& database, const QString& resultFile)
+{
+    return { u"--single-transaction"_s, u"--routines"_s, u"--triggers"_s, u"--default-character-set=utf8mb4"_s,
+        u"--result-file="_s + QDir::toNativeSeparators(resultFile), database };
+}
+
+bool isCompleteDump(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 tail = 512;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    const QByteArray end = file.readAll().trimmed();
+    const qsizetype lineStart = end.lastIndexOf('\n') + 1;
+    return end.mid(lineStart).startsWith("-- Dump completed");
+}
+
+void dumpDatabase(
+    const ConnectionParams& params, const QString& file, const QString& programFolder, const QString& optionFolder)
+{
+    const QString program = dumpProgram(programFolder);
+    if (program.isEmpty())
+        throw DumpError(u"Programa mariadb-dump (mysqldump) não encontrado."_s);
+    const QString partial = file + u".parcial"_s;
+    QFile::remove(partial);
+    QProcess process;
+    {
+        const ClientOptionFile options(params, optionFolder);
+        process.start(program, QStringList { options.argument() } + dumpArguments(params.database, partial));
+        process.waitForFinished(-1);
+    }
+    if (!endedWell(process) || !isCompleteDump(partial)) {
+        QFile::remove(partial);
+        throw DumpError(toolMessage(process, params, program));
+    }
+    QFile::remove(file);
+    if (!QFile::rename(partial, file)) {
+        QFile::remove(partial);
+        throw DumpError(u"Não foi possível gravar "_s + QDir::toNativeSeparators(file) + u"."_s);
+    }
+}
+
+void restoreDatabase(const ConnectionParams& params, const QString& file, const RestoreProgress& progress,
+    const QString& programFolder, const QString& optionFolder)
+{
+    if (!isCompleteDump(file))
+        throw DumpError(u"O arquivo de backup está incompleto."_s);
+    const QString program = clientProgram(programFolder);
+    if (program.isEmpty())
+        throw DumpError(u"Programa mariadb (mysql) não encontrado."_s);
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        throw DumpError(u"Não foi possível ler "_s + QDir::toNativeSeparators(file) + u"."_s);
+    const qint64 total = input.size();
+    QProcess process;
+    {
+        const ClientOptionFile options(params, optionFolder);
+        process.start(program,
+            { options.argument(), u"--default-character-set=utf8mb4"_s, u"--batch"_s, params.database });
+        if (!process.waitForStarted(-1))
+            throw DumpError(toolMessage(process, params, program));
+        qint64 done = 0;
+        if (progress)
+            progress(0, total);
+        while (process.state() == QProcess::Running && !input.atEnd()) {
+            const QByteArray chunk = input.read(1 << 20);
+            process.write(chunk);
+            while (process.bytesToWrite() > 0 && process.waitForBytesWritten(-1)) {
+            }
+            done += chunk.size();
+            if (progress)
+                progress(done, total);
+        }
+        process.closeWriteChannel();
+        process.waitForFinished(-1);
+    }
+    if (!endedWell(process))
+        throw DumpError(toolMessage(process, params, program));
+}
+
+} // namespace zova
