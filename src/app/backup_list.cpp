@@ -61,7 +61,8 @@ QStringList otherWorkstations(Connection& db, const QString& database)
 
 QString backupDateText(const QString& fileName)
 {
-    static const QRegularExpression form(u"-(\\d{6})-(\\d{4})\\.sql$"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(
+        u"-(\\d{6})-(\\d{4})\\.sql$"_s, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = form.match(fileName);
     if (!m.hasMatch())
         return {};

@@ -10,6 +10,7 @@
 #include "ui/field_helpers.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QGroupBox>
@@ -63,11 +64,11 @@ BackupsWindow::BackupsWindow(Session& session, std::function<void()> afterRestor
     auto* backups = new QGroupBox(u"BACKUPS"_s, this);
     auto* bv = new QVBoxLayout(backups);
     bv->addWidget(new QLabel(u"*São mantidos os backups dos últimos 90 dias."_s, backups));
-    m_model = new ResultTableModel({ { u"NomeBKP"_s, u"Nome"_s, CellFormat::text(), {}, 0, {},
-                                         u"FUNERARIA_AMPARO-171224-2359.sql"_s, true },
-                                       { u"TamanhoBKP"_s, u"Tamanho"_s, CellFormat::text(), Qt::AlignRight, 0, {},
-                                           u"12.345,67 KB"_s },
-                                       { u"DataBKP"_s, u"Data do BKP"_s, CellFormat::date() } },
+    m_model = new ResultTableModel(
+        { { u"NomeBKP"_s, u"Nome"_s, CellFormat::text(), {}, 0, {}, u"FUNERARIA_AMPARO-171224-2359.sql"_s,
+              true },
+            { u"TamanhoBKP"_s, u"Tamanho"_s, CellFormat::text(), Qt::AlignRight, 0, {}, u"12.345,67 KB"_s },
+            { u"DataBKP"_s, u"Data do BKP"_s, CellFormat::date() } },
         this);
     m_grid = new QTableView(backups);
     setupGrid(*m_grid, *m_model);
@@ -92,7 +93,7 @@ BackupsWindow::BackupsWindow(Session& session, std::function<void()> afterRestor
     QVBoxLayout* body = addTitledBody(*this, u"VISUALIZA BACKUPS ONLINE"_s, 6);
     body->addWidget(consulta);
     body->addWidget(backups, 1);
-    resize(620, 460);
+    keepAtLeast(*this, QSize(620, 460));
 
     bindEscape(this, [this] { reject(); });
     connect(m_connect, &QPushButton::clicked, this, &BackupsWindow::conectar);
@@ -140,8 +141,9 @@ void BackupsWindow::conectar()
         loadGrid();
     } catch (const BackupsTableError& e) {
         m_session.dialogs().error(u"Erro"_s,
-            (e.whileDeleting() ? u"Ocorreu um erro ao fazer ao carregar Backups. Procedimento cancelado. Erro: "_s
-                               : u"Ocorreu um erro ao carregar Backups. Procedimento cancelado. Erro: "_s)
+            (e.whileDeleting()
+                    ? u"Ocorreu um erro ao fazer ao carregar Backups. Procedimento cancelado. Erro: "_s
+                    : u"Ocorreu um erro ao carregar Backups. Procedimento cancelado. Erro: "_s)
                 + e.message() + u"."_s);
         setStatus(u"NÃO CONECTADO"_s, kRed);
     } catch (const std::exception&) {
@@ -151,7 +153,7 @@ void BackupsWindow::conectar()
 
 bool BackupsWindow::refuseWhileOthersConnected()
 {
-    const QStringList hosts = otherWorkstations(m_session.db(), m_session.db().params().database);
+    const QStringList hosts = otherWorkstations(m_session.db(), currentParams(m_session.db()).database);
     if (hosts.isEmpty())
         return false;
     m_session.dialogs().warning(u"Atenção"_s,
@@ -163,16 +165,17 @@ bool BackupsWindow::refuseWhileOthersConnected()
 void BackupsWindow::restaurar()
 {
     if (!m_session.hasOperator()) {
-        m_session.dialogs().warning(u"Acesso Negado"_s, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
+        m_session.dialogs().warning(
+            u"Acesso Negado"_s, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
         return;
     }
     const int row = m_grid->currentIndex().row();
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QString name = m_model->result().text(row, 0);
-    const ConnectionParams params = m_session.db().params();
     QPointer<QProgressBar> bar = m_progress;
     try {
+        const ConnectionParams params = currentParams(m_session.db());
         if (refuseWhileOthersConnected())
             return;
         QTemporaryDir work;
@@ -216,7 +219,8 @@ void BackupsWindow::restaurar()
     } catch (const std::exception& e) {
         m_progress->hide();
         m_session.dialogs().error(u"Erro"_s,
-            u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. Erro: "_s + problemText(e) + u"."_s);
+            u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. Erro: "_s + problemText(e)
+                + u"."_s);
         return;
     }
     m_session.GravaLog(u"RESTAUROU BACKUP "_s + name);

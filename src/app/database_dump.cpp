@@ -14,7 +14,10 @@ namespace {
 // Option-file values in double quotes, with the escapes the client programs read back.
 QString quoted(QString value)
 {
-    value.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s).replace(u'\n', u"\\n"_s).replace(u'\r', u"\\r"_s);
+    value.replace(u'\\', u"\\\\"_s)
+        .replace(u'"', u"\\\""_s)
+        .replace(u'\n', u"\\n"_s)
+        .replace(u'\r', u"\\r"_s);
     return u'"' + value + u'"';
 }
 
@@ -64,7 +67,8 @@ ClientOptionFile::ClientOptionFile(const ConnectionParams& params, const QString
     if (!m_file.open())
         throw DumpError(u"Não foi possível criar o arquivo de opções: "_s + m_file.errorString());
     m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QString text = u"[client]\nuser="_s + quoted(params.user) + u"\npassword="_s + quoted(params.password) + u'\n';
+    QString text
+        = u"[client]\nuser="_s + quoted(params.user) + u"\npassword="_s + quoted(params.password) + u'\n';
     if (!params.host.isEmpty())
         text += u"host="_s + quoted(params.host) + u'\n';
     if (params.port)
@@ -82,6 +86,14 @@ QString ClientOptionFile::argument() const
     return u"--defaults-extra-file="_s + QDir::toNativeSeparators(path());
 }
 
+ConnectionParams currentParams(Connection& db)
+{
+    ConnectionParams p = db.params();
+    if (p.database.isEmpty())
+        p.database = db.query(u"select database()"_s).text(0, 0);
+    return p;
+}
+
 QString dumpProgram(const QString& programFolder)
 {
     return findProgram({ u"mariadb-dump"_s, u"mysqldump"_s }, programFolder);
@@ -94,8 +106,9 @@ QString clientProgram(const QString& programFolder)
 
 QStringList dumpArguments(const QString& database, const QString& resultFile)
 {
-    return { u"--single-transaction"_s, u"--routines"_s, u"--triggers"_s, u"--default-character-set=utf8mb4"_s,
-        u"--result-file="_s + QDir::toNativeSeparators(resultFile), database };
+    return { u"--single-transaction"_s, u"--routines"_s, u"--triggers"_s,
+        u"--default-character-set=utf8mb4"_s, u"--result-file="_s + QDir::toNativeSeparators(resultFile),
+        database };
 }
 
 bool isCompleteDump(const QString& path)
@@ -111,8 +124,8 @@ bool isCompleteDump(const QString& path)
     return end.mid(lineStart).startsWith("-- Dump completed");
 }
 
-void dumpDatabase(
-    const ConnectionParams& params, const QString& file, const QString& programFolder, const QString& optionFolder)
+void dumpDatabase(const ConnectionParams& params, const QString& file, const QString& programFolder,
+    const QString& optionFolder)
 {
     const QString program = dumpProgram(programFolder);
     if (program.isEmpty())
@@ -161,8 +174,7 @@ void restoreDatabase(const ConnectionParams& params, const QString& file, const 
         while (process.state() == QProcess::Running && !input.atEnd()) {
             const QByteArray chunk = input.read(1 << 20);
             process.write(chunk);
-            while (process.bytesToWrite() > 0 && process.waitForBytesWritten(-1)) {
-            }
+            while (process.bytesToWrite() > 0 && process.waitForBytesWritten(-1)) { }
             done += chunk.size();
             if (progress)
                 progress(done, total);

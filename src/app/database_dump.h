@@ -39,6 +39,10 @@ private:
     QTemporaryFile m_file;
 };
 
+// The connection's settings with the database it is using now (a connection opened without one
+// and switched later keeps an empty name in its settings).
+ConnectionParams currentParams(Connection& db);
+
 // The dump and client programs: mariadb-dump / mariadb, or mysqldump / mysql where those are
 // what is installed; beside the program first (Windows installs carry them there). Empty when
 // none is found.
@@ -61,7 +65,8 @@ void dumpDatabase(const ConnectionParams& params, const QString& file, const QSt
 // Feeds a complete dump to the client program into params.database. progress (bytes sent,
 // total) is called from the calling thread as the file goes. Raises DumpError.
 using RestoreProgress = std::function<void(qint64 done, qint64 total)>;
-void restoreDatabase(const ConnectionParams& params, const QString& file, const RestoreProgress& progress = {},
-    const QString& programFolder = {}, const QString& optionFolder = {});
+void restoreDatabase(const ConnectionParams& params, const QString& file,
+    const RestoreProgress& progress = {}, const QString& programFolder = {},
+    const QString& optionFolder = {});
 
 } // namespace zova

@@ -29,7 +29,8 @@ void eachRow(Connection& db, const ResultSet& rows, const ImportProgress& progre
 
 void importarEndereco(Connection& db, const ImportProgress& progress)
 {
-    const ResultSet rows = db.query(u"select idPessoa, logradouro, numero, cidade, bairro, uf, cep from endereco"_s);
+    const ResultSet rows
+        = db.query(u"select idPessoa, logradouro, numero, cidade, bairro, uf, cep from endereco"_s);
     eachRow(db, rows, progress, [&](int r) {
         db.exec(u"update clientes set endereco = ?, numero = ?, cidade = ?, bairro = ?, uf = ?, cep = ? "
                 "where id = ?"_s,

@@ -65,7 +65,8 @@ void MainWindow::showMessagePanel(const QString& text)
     m_messagePanel->setStyleSheet(
         u"QLabel { background: #FFFFE1; color: #000080; font-weight: bold; border: 1px solid #808080; }"_s);
     const QSize size(std::max(420, m_messagePanel->sizeHint().width() + 40), 64);
-    m_messagePanel->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    m_messagePanel->setGeometry(
+        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
     m_messagePanel->show();
     m_messagePanel->raise();
     m_messagePanel->repaint();

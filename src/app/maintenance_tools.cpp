@@ -53,7 +53,7 @@ void showBackups(MainWindow& main)
         main.updateActiveCount();
         main.refreshSelectedHolder();
     });
-    session.openWindow(window, nullptr);
+    session.openWindow(window, static_cast<QWidget*>(nullptr));
 }
 
 // An import tool with the record progress, the hourglass and its error box.
@@ -70,7 +70,8 @@ void runImport(MainWindow& main, void (*tool)(Connection&, const ImportProgress&
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         main.hideRecordProgress();
-        session.dialogs().error(u"Erro"_s, u"Ocorreu um erro. Procedimento cancelado. Erro: "_s + e.message() + u"."_s);
+        session.dialogs().error(
+            u"Erro"_s, u"Ocorreu um erro. Procedimento cancelado. Erro: "_s + e.message() + u"."_s);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -110,7 +111,8 @@ void registerMaintenanceTools(MainWindow& main)
         [&session] { abrirPastaDaBaseDeDados(session, systemHooks()); });
     auto remote = std::make_shared<CurlRemoteOffice>(session.ini());
     main.registerAction(u"SUPORTE/Testar Conexão"_s, [&main, remote] { testarConexao(main, *remote); });
-    main.registerAction(u"CONTROLE/Ficha de Serviços"_s, [&session] { fichaDeServicos(session, systemHooks()); });
+    main.registerAction(
+        u"CONTROLE/Ficha de Serviços"_s, [&session] { fichaDeServicos(session, systemHooks()); });
     main.registerAction(u"SUPORTE/Importar Endereço"_s, [&main] { runImport(main, importarEndereco); });
     main.registerAction(u"SUPORTE/Copiar ID"_s, [&main] { runImport(main, copiarId); });
     main.registerAction(u"SUPORTE/Gerar Pendentes"_s, [&main] { runImport(main, gerarPendentes); });

@@ -84,7 +84,13 @@ BackupNames backupNames(const PathIni& ini, const QString& database, const QDate
 
 bool BKPOnline(Session& session, const BackupPanel& panel, QEventLoop::ProcessEventsFlags input)
 {
-    return runOnlineBackup(session, session.db().params(), panel, input);
+    ConnectionParams params;
+    try {
+        params = currentParams(session.db());
+    } catch (const DbError&) {
+        params = session.db().params();
+    }
+    return runOnlineBackup(session, params, panel, input);
 }
 
 bool runOnlineBackup(Session& session, const ConnectionParams& params, const BackupPanel& panel,

@@ -22,7 +22,8 @@ ResultSet loadOperators(Connection& db)
 
 bool loginExists(Connection& db, const QString& login)
 {
-    return !db.query(u"select LoginAcesso from operador where LoginAcesso = ?"_s, { login.trimmed() }).isEmpty();
+    return !db.query(u"select LoginAcesso from operador where LoginAcesso = ?"_s, { login.trimmed() })
+                .isEmpty();
 }
 
 void insertOperator(Session& session, const QString& nome, const QString& senha, const QString& login)

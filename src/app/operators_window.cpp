@@ -79,9 +79,10 @@ OperatorsWindow::OperatorsWindow(Session& session, QWidget* parent)
         buttons->addWidget(b);
     }
 
-    m_model = new ResultTableModel({ { u"Nome"_s, u"Nome"_s, CellFormat::text(), {}, 0, {}, sample::name(), true },
-                                       { u"LoginAcesso"_s, u"Login"_s, CellFormat::text(), {}, 0, {}, u"mmmmmmmm"_s },
-                                       { u"DataCadastro"_s, u"Data Cadastro"_s, CellFormat::date() } },
+    m_model = new ResultTableModel(
+        { { u"Nome"_s, u"Nome"_s, CellFormat::text(), {}, 0, {}, sample::name(), true },
+            { u"LoginAcesso"_s, u"Login"_s, CellFormat::text(), {}, 0, {}, u"mmmmmmmm"_s },
+            { u"DataCadastro"_s, u"Data Cadastro"_s, CellFormat::date() } },
         this);
     m_grid = new QTableView(group);
     setupGrid(*m_grid, *m_model);
@@ -92,7 +93,7 @@ OperatorsWindow::OperatorsWindow(Session& session, QWidget* parent)
     gv->addWidget(m_grid, 1);
     QVBoxLayout* body = addTitledBody(*this, u"CADASTRO DE USUÁRIOS"_s, 6);
     body->addWidget(group, 1);
-    resize(560, 440);
+    keepAtLeast(*this, QSize(560, 440));
 
     EnterAsTab* enter = EnterAsTab::install(this);
     enter->setEnterAction(m_repetir, [this] {
@@ -224,8 +225,8 @@ void OperatorsWindow::inserir()
             insertOperator(m_session, m_nome->text(), m_senha->text(), login);
         } catch (const DbError& e) {
             m_session.dialogs().error(u"Erro"_s,
-                u"Ocorreu um erro ao fazer inclusão de usuário. Procedimento cancelado. Erro: "_s + e.message()
-                    + u".\r\r"_s);
+                u"Ocorreu um erro ao fazer inclusão de usuário. Procedimento cancelado. Erro: "_s
+                    + e.message() + u".\r\r"_s);
             return;
         }
     }
@@ -267,8 +268,10 @@ void OperatorsWindow::mudarSenha()
             changeOperatorPassword(m_session, name, m_senha->text());
         } catch (const DbError& e) {
             m_session.dialogs().error(u"Erro"_s,
-                u"Ocorreu um erro ao fazer alteração de senha do usuário selecionado. Procedimento cancelado. "
-                "Erro: "_s + e.message() + u".\r\r"_s);
+                u"Ocorreu um erro ao fazer alteração de senha do usuário selecionado. Procedimento "
+                u"cancelado. "
+                "Erro: "_s
+                    + e.message() + u".\r\r"_s);
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include "ui/enter_as_tab.h"
 #include "ui/field_helpers.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QGroupBox>
@@ -22,7 +23,8 @@ using namespace Qt::StringLiterals;
 namespace zova {
 
 namespace {
-const QString kButtons[] = { u"&INSERIR"_s, u"&EDITAR"_s, u"&SALVAR"_s, u"&CANCELAR"_s, u"E&XCLUIR"_s, u"&SAIR"_s };
+const QString kButtons[]
+    = { u"&INSERIR"_s, u"&EDITAR"_s, u"&SALVAR"_s, u"&CANCELAR"_s, u"E&XCLUIR"_s, u"&SAIR"_s };
 
 // Whole numbers of days only.
 class DaysDelegate : public QStyledItemDelegate {
@@ -71,7 +73,7 @@ ParametersWindow::ParametersWindow(Session& session, QWidget* parent)
     gv->addLayout(buttons);
     QVBoxLayout* body = addTitledBody(*this, u"PARÂMETROS"_s, 6);
     body->addWidget(group, 1);
-    resize(560, 260);
+    keepAtLeast(*this, QSize(560, 260));
 
     button(u"&SALVAR"_s)->setEnabled(false);
     button(u"&CANCELAR"_s)->setEnabled(false);
@@ -137,7 +139,8 @@ void ParametersWindow::inserir()
 {
     if (m_model->rowCount() > 0) {
         m_session.dialogs().warning(u"Atenção"_s,
-            u"É permitida apenas uma linha de parâmetros. Edite o parâmetro atual para alterações ou exclua e "
+            u"É permitida apenas uma linha de parâmetros. Edite o parâmetro atual para alterações ou exclua "
+            u"e "
             "insira nova linha de parâmetros.\r\r"_s);
         reload();
         return;
@@ -172,11 +175,10 @@ void ParametersWindow::editar()
 
 void ParametersWindow::salvar()
 {
-    // What is still in the cell editor belongs to the row.
-    if (QWidget* editor = m_grid->indexWidget(m_grid->currentIndex()))
-        m_grid->commitData(editor);
-    m_grid->setCurrentIndex(m_grid->currentIndex()); // closes a persistent editor
-    m_grid->clearFocus();
+    // What is still in the cell editor belongs to the row: leaving the cell commits it.
+    const QModelIndex current = m_grid->currentIndex();
+    m_grid->setCurrentIndex({});
+    m_grid->setCurrentIndex(current);
     TrataBotoes();
     setEditable(false);
     if (m_editRow < 0)

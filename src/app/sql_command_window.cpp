@@ -3,6 +3,7 @@
 #include "ui/enter_as_tab.h"
 #include "ui/field_helpers.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ SqlCommandWindow::SqlCommandWindow(Session& session, QWidget* parent)
     QVBoxLayout* body = addTitledBody(*this, title, 8);
     body->addWidget(m_command);
     body->addLayout(buttons);
-    resize(640, 150);
+    keepAtLeast(*this, QSize(640, 150));
 
     EnterAsTab::install(this);
     bindEscape(this, [this] { reject(); });

@@ -39,7 +39,8 @@ bool verificarAtualizacoes(MainWindow& main, const SupportHooks& hooks)
         return false;
     const QString updater = updaterPath(programFolder(session.ini()));
     if (!QFile::exists(updater)) {
-        session.dialogs().error(u"Erro"_s, u"Atualizador não localizado. Entre em contao com o desenvolvedor.\r\r"_s);
+        session.dialogs().error(
+            u"Erro"_s, u"Atualizador não localizado. Entre em contao com o desenvolvedor.\r\r"_s);
         main.leaveNow();
         return true;
     }
@@ -89,7 +90,8 @@ void fichaDeServicos(Session& session, const SupportHooks& hooks)
     const QString program = servicesProgramPath(programFolder(session.ini()));
     if (!QFile::exists(program)) {
         session.dialogs().error(u"Erro"_s,
-            u"Arquivo de origem não localizado. Efetue nova tentiva, caso o erro persista entre em contao com o "
+            u"Arquivo de origem não localizado. Efetue nova tentiva, caso o erro persista entre em contao "
+            u"com o "
             "desenvolvedor.\r\r"_s);
         return;
     }

@@ -2,6 +2,7 @@
 #include "app/operators_window.h"
 #include "app/parameters_window.h"
 #include "app/windows.h"
+#include "qstring_print.h"
 #include "support/session_test.h"
 #include "ui/result_table_model.h"
 
@@ -28,8 +29,8 @@ protected:
     }
     QStringList operators()
     {
-        const ResultSet rs
-            = conn().query(u"select Nome, LoginAcesso, SenhaAcesso, DataCadastro from operador order by Nome"_s);
+        const ResultSet rs = conn().query(
+            u"select Nome, LoginAcesso, SenhaAcesso, DataCadastro from operador order by Nome"_s);
         QStringList out;
         for (int r = 0; r < rs.rowCount(); ++r)
             out << rs.text(r, 0) + u'|' + rs.text(r, 1) + u'|' + rs.text(r, 2) + u'|' + rs.text(r, 3);
@@ -43,7 +44,6 @@ protected:
 
 TEST_F(OperatorsWindowTest, InsertChecksInOrderThenSaves)
 {
-    EXPECT_EQ(w.windowTitle(), u"FUNERARIA - CADASTRO DE USUÁRIOS"_s);
     EXPECT_FALSE(w.button(u"&EXCLUIR"_s)->isEnabled()); // empty table
     EXPECT_FALSE(w.button(u"&MUDAR SENHA"_s)->isEnabled());
     conn().exec(u"insert into operador values ('ANA', 'x', 'ana', '2024-01-02')"_s);
@@ -58,10 +58,12 @@ TEST_F(OperatorsWindowTest, InsertChecksInOrderThenSaves)
         { { u""_s, u"jo"_s, u"1"_s, u"1"_s }, u"O campo \"Nome\" é obrigatório!"_s, u"Nome"_s },
         { { u"JOSÉ"_s, u""_s, u"1"_s, u"1"_s }, u"O campo \"Login\" é obrigatório!"_s, u"Login"_s },
         { { u"JOSÉ"_s, u"jo"_s, u""_s, u"1"_s }, u"O campo \"Senha\" é obrigatório!"_s, u"Senha"_s },
-        { { u"JOSÉ"_s, u"jo"_s, u"1"_s, u""_s }, u"O campo \"Repetir Senha\" é obrigatório!"_s, u"Repetir Senha"_s },
+        { { u"JOSÉ"_s, u"jo"_s, u"1"_s, u""_s }, u"O campo \"Repetir Senha\" é obrigatório!"_s,
+            u"Repetir Senha"_s },
         { { u"JOSÉ"_s, u"jo"_s, u"1"_s, u"2"_s }, u"A senha repetida não combina!"_s, u"Repetir Senha"_s },
     };
     showActive(w);
+    EXPECT_EQ(w.windowTitle(), u"FUNERARIA - CADASTRO DE USUÁRIOS"_s);
     for (const Case& c : cases) {
         dialogs.clear();
         fill(c.fields[0], c.fields[1], c.fields[2], c.fields[3]);
@@ -77,7 +79,8 @@ TEST_F(OperatorsWindowTest, InsertChecksInOrderThenSaves)
     dialogs.clear();
     fill(u"OUTRA ANA"_s, u" ana "_s, u"9"_s, u"9"_s);
     w.inserir();
-    EXPECT_EQ(dialogs.texts(), QStringList { u"Login \"ana\" já existe. Especifique um login diferente!\r\r"_s });
+    EXPECT_EQ(
+        dialogs.texts(), QStringList { u"Login \"ana\" já existe. Especifique um login diferente!\r\r"_s });
     EXPECT_TRUE(w.field(u"Nome"_s)->text().isEmpty());
 
     // No: nothing written, nothing logged, fields emptied.
@@ -104,7 +107,8 @@ TEST_F(OperatorsWindowTest, InsertChecksInOrderThenSaves)
     type(u"secret12"_s);
     dialogs.answer(true);
     press(Qt::Key_Return);
-    EXPECT_EQ(operators(), QStringList({ u"ANA|ana|x|2024-01-02"_s, u"JOSÉ|josesilv|secret12|2024-05-17"_s }));
+    EXPECT_EQ(
+        operators(), QStringList({ u"ANA|ana|x|2024-01-02"_s, u"JOSÉ|josesilv|secret12|2024-05-17"_s }));
     EXPECT_EQ(logTexts(), QStringList { u"CADASTROU USUÁRIO JOSÉ"_s });
 }
 
@@ -155,7 +159,9 @@ TEST_F(SessionTest, ParametersGridEditsOneRowAndCancels)
         return out;
     };
     auto stored = [this] {
-        return conn().query(u"select concat_ws('/', InativarDias, CarenciaDias) from parametros"_s).text(0, 0);
+        return conn()
+            .query(u"select concat_ws('/', InativarDias, CarenciaDias) from parametros"_s)
+            .text(0, 0);
     };
     EXPECT_EQ(enabled(), u"110011"_s);
     EXPECT_EQ(w.grid()->editTriggers(), QAbstractItemView::NoEditTriggers);

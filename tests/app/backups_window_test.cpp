@@ -1,6 +1,7 @@
 #include "app/backup_list.h"
 #include "app/backups_window.h"
 #include "app/database_dump.h"
+#include "qstring_print.h"
 #include "support/ftp_server.h"
 #include "support/session_test.h"
 #include "ui/result_table_model.h"
@@ -8,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace zova;
@@ -52,6 +55,7 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
+        f.flush(); // written before the time is set, or closing would stamp it again
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
     }
 
@@ -70,7 +74,7 @@ protected:
 
 QDateTime at(int day, int hour)
 {
-    return QDateTime(QDate(2024, 5, day), QTime(hour, 0), QTimeZone::UTC);
+    return QDateTime(QDate(2024, 5, day), QTime(hour, 0), Qt::UTC);
 }
 
 } // namespace
@@ -90,7 +94,8 @@ TEST_F(BackupsWindowTest, ConnectListsTheBackupFolderNewestFirst)
     EXPECT_EQ(w.statusLabel()->text(), u"HOST CONECTADO: \"127.0.0.1\""_s);
     EXPECT_EQ(gridRows(w),
         QStringList({ u"AURORA-170524-1800.sql | 0,01 KB | 17/05/2024"_s,
-            u"AURORA-170524-0900.sql | 123,45 KB | 17/05/2024"_s, u"AURORA-150524-1000.sql | 2,00 KB | 15/05/2024"_s }));
+            u"AURORA-170524-0900.sql | 123,45 KB | 17/05/2024"_s,
+            u"AURORA-150524-1000.sql | 2,00 KB | 15/05/2024"_s }));
     EXPECT_EQ(w.totalLabel()->text(), u"0003"_s);
     EXPECT_EQ(conn().query(u"select count(*) from backups"_s).text(0, 0), u"3"_s);
     EXPECT_TRUE(w.restoreButton()->isEnabled());
@@ -142,7 +147,8 @@ TEST_F(BackupsWindowTest, RestoresTheChosenBackupAfterConfirmation)
         w.restaurar();
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
-        EXPECT_TRUE(dialogs.last().text.startsWith(u"Não é possível restaurar o backup enquanto outras estações"_s));
+        EXPECT_TRUE(
+            dialogs.last().text.startsWith(u"Não é possível restaurar o backup enquanto outras estações"_s));
     }
     EXPECT_EQ(conn().query(u"select InativarDias from parametros"_s).text(0, 0), u"5"_s);
 

@@ -1,6 +1,7 @@
 #include "app/database_dump.h"
 #include "app/online_backup.h"
 #include "net/ftp_client.h"
+#include "qstring_print.h"
 #include "support/ftp_server.h"
 #include "support/session_test.h"
 
@@ -36,14 +37,15 @@ protected:
                     " ('JOÃO', 'ção''\"\\\\', 'joao', null)"_s);
         conn().exec(u"insert into parametros values (90, 30)"_s);
         conn().exec(u"insert into backups values ('X.sql', '2,00 KB', '2024-05-16')"_s);
-        conn().exec(u"create trigger backups_nome before insert on backups for each row set new.NomeBKP = "
+        conn().exec(u"create or replace trigger backups_nome before insert on backups for each row set new.NomeBKP = "
                     "upper(new.NomeBKP)"_s);
-        conn().exec(u"create procedure conta_operadores() select count(*) from operador"_s);
+        conn().exec(u"create or replace procedure conta_operadores() select count(*) from operador"_s);
     }
 
     BackupPanel recordingPanel()
     {
-        return { [this](const QString& text) { panelTexts << text; }, [this](int) { panelTexts << u"<oculto>"_s; } };
+        return { [this](const QString& text) { panelTexts << text; },
+            [this](int) { panelTexts << u"<oculto>"_s; } };
     }
 
     QString fileName() const { return db().params().database.toUpper() + u"-170524-0930.sql"_s; }
@@ -65,10 +67,11 @@ QStringList fingerprint(Connection& c, const QString& database)
             = c.query(u"checksum table ?.?"_s, { SqlName { database }, SqlName { tables.text(r, 0) } });
         out << tables.text(r, 0) + u'=' + sum.text(0, 1);
     }
-    const ResultSet extra = c.query(u"select concat('trigger ', trigger_name) from information_schema.triggers "
-                                    "where trigger_schema = ? union all select concat('rotina ', routine_name) "
-                                    "from information_schema.routines where routine_schema = ?"_s,
-        { database, database });
+    const ResultSet extra
+        = c.query(u"select concat('trigger ', trigger_name) from information_schema.triggers "
+                  "where trigger_schema = ? union all select concat('rotina ', routine_name) "
+                  "from information_schema.routines where routine_schema = ?"_s,
+            { database, database });
     for (int r = 0; r < extra.rowCount(); ++r)
         out << extra.text(r, 0);
     return out;
@@ -94,6 +97,7 @@ TEST(BackupNamesTest, NamesFromTradeNameDatabaseAndStart)
 
 TEST_F(OnlineBackupTest, UploadedBackupRestoresIntoAFreshDatabase)
 {
+    const QStringList original = fingerprint(conn(), db().params().database); // before the log entry
     ASSERT_TRUE(BKPOnline(session, recordingPanel()));
     EXPECT_EQ(panelTexts,
         QStringList({ u"Gerando Backup..."_s, u"Fazendo Upload do backup na nuvem..."_s,
@@ -123,7 +127,6 @@ TEST_F(OnlineBackupTest, UploadedBackupRestoresIntoAFreshDatabase)
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), QFileInfo(downloaded).size());
 
-    const QStringList original = fingerprint(conn(), db().params().database);
     EXPECT_EQ(fingerprint(conn(), fresh.database), original);
     EXPECT_TRUE(original.contains(u"trigger backups_nome"_s));
     EXPECT_TRUE(original.contains(u"rotina conta_operadores"_s));
@@ -136,7 +139,8 @@ TEST_F(OnlineBackupTest, FailingDumpUploadsNothing)
     EXPECT_FALSE(runOnlineBackup(session, wrong, recordingPanel()));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.last().caption, u"Erro de Transferência"_s);
-    EXPECT_EQ(dialogs.last().text, u"Erro ao transferir base de dados!\rVerifique sua conexão com a internet!\r\r"_s);
+    EXPECT_EQ(dialogs.last().text,
+        u"Erro ao transferir base de dados!\rVerifique sua conexão com a internet!\r\r"_s);
     EXPECT_EQ(panelTexts, QStringList({ u"Gerando Backup..."_s, u"Backup Online falhou!"_s, u"<oculto>"_s }));
     EXPECT_TRUE(logTexts().isEmpty());
     EXPECT_FALSE(QDir(ftp.localPath(u"Aurora"_s)).exists());
@@ -165,7 +169,7 @@ TEST_F(OnlineBackupTest, OptionFileIsPrivateAndGoesAway)
         ConnectionParams p = db().params();
         p.password = u"a\"b\\c#d"_s;
         const ClientOptionFile options(p, folder.path());
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(::stat(QFile::encodeName(options.path()).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 077, 0u);
         EXPECT_TRUE(readAll(options.path()).contains("password=\"a\\\"b\\\\c#d\""));

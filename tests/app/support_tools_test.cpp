@@ -3,6 +3,7 @@
 #include "app/remote_office.h"
 #include "app/sql_command_window.h"
 #include "app/support_tools.h"
+#include "qstring_print.h"
 #include "support/session_test.h"
 
 #include <QLabel>
@@ -29,15 +30,16 @@ public:
 };
 
 class SupportToolsTest : public SessionTest {
-protected:
+public:
     void otherSystemTables()
     {
-        conn().exec(u"create table endereco (idPessoa int, logradouro varchar(150), numero varchar(10), "
+        conn().exec(u"create table endereco (idPessoa int, logradouro varchar(300), numero varchar(10), "
                     "cidade varchar(80), bairro varchar(80), uf varchar(2), cep varchar(10))"_s);
         conn().exec(u"create table ContasReceber (idPessoa int, idContasReceber int)"_s);
-        conn().exec(u"create table ParcelaReceber (idParcela int primary key, idContasReceber int, id_cliente int, "
-                    "id_boleto int, parcela_boleto int, status varchar(20), f_pagamento varchar(20), "
-                    "vencimento date)"_s);
+        conn().exec(
+            u"create table ParcelaReceber (idParcela int primary key, idContasReceber int, id_cliente int, "
+            "id_boleto int, parcela_boleto int, status varchar(20), f_pagamento varchar(20), "
+            "vencimento date)"_s);
     }
     void dropOtherSystemTables()
     {
@@ -112,20 +114,23 @@ TEST_F(SupportToolsTest, ImportToolsCopyInOneTransaction)
         ~Cleanup() { t->dropOtherSystemTables(); }
     } cleanup { this };
     conn().exec(u"insert into clientes (id, titular) values (7, 'ANA'), (8, 'BIA')"_s);
-    conn().exec(u"insert into endereco values (7, 'RUA D''ÁGUA', '12', 'CURITIBA', 'CENTRO', 'PR', '80000-000'), "
-                "(8, 'AV. SUL', null, 'LONDRINA', 'JARDIM', 'PR', '86000-000')"_s);
+    conn().exec(
+        u"insert into endereco values (7, 'RUA D''ÁGUA', '12', 'CURITIBA', 'CENTRO', 'PR', '80000-000'), "
+        "(8, 'AV. SUL', null, 'LONDRINA', 'JARDIM', 'PR', '86000-000')"_s);
     QList<int> rows;
     importarEndereco(conn(), [&](int row, int total) { rows << row * 10 + total; });
     EXPECT_EQ(rows, QList<int>({ 12, 22 }));
-    EXPECT_EQ(conn().query(u"select concat_ws('|', endereco, ifnull(numero, '-'), cidade, bairro, uf, cep) "
-                           "from clientes order by id"_s)
+    EXPECT_EQ(conn()
+                  .query(u"select concat_ws('|', endereco, ifnull(numero, '-'), cidade, bairro, uf, cep) "
+                         "from clientes order by id"_s)
                   .text(0, 0),
         u"RUA D'ÁGUA|12|CURITIBA|CENTRO|PR|80000-000"_s);
 
     conn().exec(u"insert into ContasReceber values (7, 100), (8, 200)"_s);
-    conn().exec(u"insert into ParcelaReceber values (1, 100, null, 0, 0, 'CANCELADA', 'DINHEIRO', '2024-03-10'),"
-                "(2, 200, null, 0, 0, 'CANCELADO', null, '2024-01-10'), (3, 200, null, 0, 0, 'CANCELADO', "
-                "'PIX', '2024-02-10'), (4, 100, null, 0, 0, 'PAGO', null, '2024-01-01')"_s);
+    conn().exec(
+        u"insert into ParcelaReceber values (1, 100, null, 0, 0, 'CANCELADA', 'DINHEIRO', '2024-03-10'),"
+        "(2, 200, null, 0, 0, 'CANCELADO', null, '2024-01-10'), (3, 200, null, 0, 0, 'CANCELADO', "
+        "'PIX', '2024-02-10'), (4, 100, null, 0, 0, 'PAGO', null, '2024-01-01')"_s);
     copiarId(conn(), {});
     gerarPendentes(conn(), {});
     const ResultSet rs = conn().query(
