@@ -37,8 +37,9 @@ protected:
                     " ('JOÃO', 'ção''\"\\\\', 'joao', null)"_s);
         conn().exec(u"insert into parametros values (90, 30)"_s);
         conn().exec(u"insert into backups values ('X.sql', '2,00 KB', '2024-05-16')"_s);
-        conn().exec(u"create or replace trigger backups_nome before insert on backups for each row set new.NomeBKP = "
-                    "upper(new.NomeBKP)"_s);
+        conn().exec(
+            u"create or replace trigger backups_nome before insert on backups for each row set new.NomeBKP = "
+            "upper(new.NomeBKP)"_s);
         conn().exec(u"create or replace procedure conta_operadores() select count(*) from operador"_s);
     }
 
