@@ -67,10 +67,12 @@ qint64 GravaAdesao(Connection& conn, const EnrolmentFee& fee)
 
 void ExcluiAdesao(Connection& conn, qint64 holderId)
 {
-    Transaction tx(conn);
-    conn.exec(u"delete from adesao where id_cliente = ?"_s, { holderId });
-    excluiCaixaAdesao(conn, holderId);
-    tx.commit();
+    retryOnConflict(conn, [&] {
+        Transaction tx(conn);
+        conn.exec(u"delete from adesao where id_cliente = ?"_s, { holderId });
+        excluiCaixaAdesao(conn, holderId);
+        tx.commit();
+    });
 }
 
 } // namespace zova
