@@ -166,7 +166,8 @@ void BarChartView::setData(const BarChart& data)
 {
     m_data = data;
     QChart* previous = chart();
-    setChart(buildBarChart(m_data)); // the view takes the new one and lets go of the previous
+    // Points to the screen's pixels, as the rest of the window's text.
+    setChart(buildBarChart(m_data, 9.0 * logicalDpiY() / 72.0)); // the view lets go of the previous one
     delete previous;
 }
 

@@ -30,7 +30,7 @@ struct BarChart {
     QString barText(size_t series, int category) const;
 };
 
-// A new chart for the data, fonts of `pointSize` (the caller owns the chart).
+// A new chart for the data, its text `pointSize` units high (the caller owns the chart).
 QChart* buildBarChart(const BarChart& data, double pointSize = 9.0);
 
 // Paints the chart into box (in the painter's units, `unitsPerPoint` of them to a printer's

@@ -17,27 +17,16 @@ using namespace Qt::StringLiterals;
 namespace zova {
 namespace {
 
-QStringList trimmedValues(const ResultSet& rows)
-{
-    QStringList values;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString v = rows.text(row, 0).trimmed();
-        if (!v.isEmpty() && !values.contains(v))
-            values << v;
-    }
-    return values;
-}
-
 QStringList activeHolderSellers(Connection& conn)
 {
-    return trimmedValues(conn.query(
+    return distinctValues(conn.query(
         u"select distinct clientes.vendedor from clientes where clientes.status = ? order by clientes.vendedor asc"_s,
         { u"ATIVO"_s }));
 }
 
 QStringList collectorsOfActiveHolders(Connection& conn)
 {
-    return trimmedValues(
+    return distinctValues(
         conn.query(u"select distinct clientes.cobrador from clientes where clientes.cobrador <> '' "
                    u"and clientes.status = ? order by clientes.cobrador asc"_s,
             { u"ATIVO"_s }));
@@ -177,7 +166,7 @@ QStringList BookletsByYearReportWindow::citiesOfCollector(Connection& conn) cons
     const QString collector = listValue(m_collector);
     if (collector.isEmpty())
         return activeHolderCities(conn);
-    return trimmedValues(
+    return distinctValues(
         conn.query(u"select distinct clientes.cidade from clientes where clientes.cobrador = ? "
                    u"and clientes.status = ? order by clientes.cidade asc"_s,
             { collector, u"ATIVO"_s }));

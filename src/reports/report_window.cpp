@@ -30,17 +30,6 @@ using namespace Qt::StringLiterals;
 namespace zova {
 namespace {
 
-QStringList distinctValues(const ResultSet& rows)
-{
-    QStringList values;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString v = rows.text(row, 0).trimmed();
-        if (!v.isEmpty() && !values.contains(v))
-            values << v;
-    }
-    return values;
-}
-
 QComboBox* makeList(QWidget* parent, bool editable)
 {
     auto* list = new QComboBox(parent);
@@ -60,6 +49,17 @@ void fill(ReportLayout& layout, QStringView element, const QString& text)
 }
 
 } // namespace
+
+QStringList distinctValues(const ResultSet& rows)
+{
+    QStringList values;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString v = rows.text(row, 0).trimmed();
+        if (!v.isEmpty() && !values.contains(v))
+            values << v;
+    }
+    return values;
+}
 
 QStringList activeHolderCities(Connection& conn)
 {
