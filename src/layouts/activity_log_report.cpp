@@ -11,7 +11,7 @@ ReportLayout activityLogLayout()
     ReportLayout layout = listingLayout(QPageLayout::Portrait);
     const std::vector<ListColumn> columns = {
         { u"USUÁRIO"_s, u"login"_s, 140 },
-        { u"AÇÃO"_s, u"acao"_s, 460 },
+        { u"AÇÃO"_s, u"acao"_s, 460, Qt::AlignLeft, true },
         { u"DATA"_s, u"data"_s, 64, Qt::AlignHCenter },
         { u"HORA"_s, u"hora"_s, 54, Qt::AlignHCenter },
     };

@@ -117,6 +117,11 @@ struct Element {
     Qt::PenStyle penStyle = Qt::SolidLine;
     QColor fill;
     std::shared_ptr<const BarChart> chart;
+    // A text that wraps onto as many lines as it needs; its band grows to fit them and a row
+    // too tall for the room left carries its remaining lines over to the next page.
+    bool stretches = false;
+    // Keeps its distance to the band's bottom when the band grows (a rule under the row).
+    bool followsBottom = false;
 
     Element& named(const QString& n)
     {
@@ -131,6 +136,17 @@ struct Element {
     Element& withFormat(const QString& f)
     {
         format = f;
+        return *this;
+    }
+    Element& stretching()
+    {
+        stretches = true;
+        style.wordWrap = true;
+        return *this;
+    }
+    Element& atBottom()
+    {
+        followsBottom = true;
         return *this;
     }
     Element& pen(const QColor& c, Qt::PenStyle s = Qt::SolidLine)

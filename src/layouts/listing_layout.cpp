@@ -74,10 +74,14 @@ Band& addDetailLine(
     const auto spans = columnSpans(layout, columns);
     for (size_t i = 0; i < columns.size(); ++i) {
         const auto [x, w] = spans[i];
-        band.field(QRectF(x + kInsetMm, 0, w - 2 * kInsetMm, heightMm), columns[i].field,
+        Element& field = band.field(QRectF(x + kInsetMm, 0, w - 2 * kInsetMm, heightMm), columns[i].field,
             TextStyle().size(pointSize).align(columns[i].alignment));
+        if (columns[i].wraps)
+            field.stretching();
     }
-    band.line(QPointF(0, heightMm - 0.05), QPointF(contentWidth(layout), heightMm - 0.05), 0.1).penColor
+    band.line(QPointF(0, heightMm - 0.05), QPointF(contentWidth(layout), heightMm - 0.05), 0.1)
+        .atBottom()
+        .penColor
         = kRuleColour;
     return band;
 }

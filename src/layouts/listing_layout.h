@@ -17,6 +17,7 @@ struct ListColumn {
     QString field;
     double width; // relative: the columns share the width inside the margins in proportion
     Qt::Alignment alignment = Qt::AlignLeft;
+    bool wraps = false; // printed whole on as many lines as it needs, the row growing to fit
 };
 
 // A4 with 10 mm margins, proposed file name "Relatorio".
@@ -27,7 +28,8 @@ Band& addListingPageHeader(ReportLayout& layout, const QString& title, double ti
 // Bold captions in grey boxes over the columns.
 Band& addColumnCaptions(ReportLayout& layout, BandKind kind, const std::vector<ListColumn>& columns,
     double heightMm = 5.0, double pointSize = 7.5);
-// One line per row with the columns' fields under the captions, a faint rule beneath.
+// One line per row with the columns' fields under the captions, a faint rule beneath; wrapping
+// columns make the row as tall as their text.
 Band& addDetailLine(ReportLayout& layout, const std::vector<ListColumn>& columns, double heightMm = 4.5,
     double pointSize = 7.5);
 // A rule, then the caption at the left, "Impresso por" in the centre, date and time at the right.

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +91,39 @@ void drawText(QPainter& p, const QRectF& box, const QString& text, const TextSty
     p.restore();
 }
 
+// The lines a stretching text takes in a box of the given width: a new line at each line break,
+// words kept whole where they fit, a word wider than the box broken anywhere.
+QStringList wrappedLines(const QString& text, const TextStyle& style, double widthMm)
+{
+    QString plain = text;
+    plain.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString& paragraph : plain.split(u'\n')) {
+        QTextLayout layout(paragraph, fontFor(style));
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const qsizetype before = lines.size();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthMm * kUnitsPerMm);
+            QString piece = paragraph.mid(line.textStart(), line.textLength());
+            while (!piece.isEmpty() && piece.back().isSpace())
+                piece.chop(1);
+            lines << piece;
+        }
+        layout.endLayout();
+        if (lines.size() == before)
+            lines << QString();
+    }
+    return lines;
+}
+
+double lineStepMm(const TextStyle& style)
+{
+    return QFontMetricsF(fontFor(style)).lineSpacing() / kUnitsPerMm;
+}
+
 } // namespace
 
 ReportDocument::ReportDocument(ReportLayout layout, ResultSet rows, int firstRow)
@@ -142,7 +176,37 @@ void ReportDocument::paginate()
 
     const int end = m_rows.rowCount();
     const int lastRow = end > m_firstRow ? end - 1 : -1;
+    const double room = footerTop - columnFooterHeight;
     openPage(m_firstRow < end ? m_firstRow : -1, true);
+    const double firstRowsTop = y;
+    auto breakPage = [&](int lastOnPage, int next) {
+        place(columnFooters, lastOnPage);
+        closePage(lastOnPage);
+        openPage(next, true);
+    };
+    // A band whose texts stretch prints as many of its lines as the page holds and carries the
+    // rest over; a page always takes at least one line, so a huge text cannot stall the run.
+    auto placeStretched = [&](size_t band, int row, const Stretch& stretch) {
+        const double base = m_layout.bands()[band].heightMm;
+        int first = 0;
+        for (;;) {
+            const int left = stretch.lines - first;
+            int fit = static_cast<int>(std::floor((room - y - base) / stretch.stepMm + kTolerance)) + 1;
+            if (!pageHasRows)
+                fit = std::max(fit, 1);
+            fit = std::min(fit, left);
+            if (fit > 0) {
+                page.push_back({ band, row, y, first, fit });
+                y += base + (fit - 1) * stretch.stepMm;
+                first += fit;
+                pageHasRows = true;
+            }
+            if (first >= stretch.lines)
+                return;
+            breakPage(first > 0 ? row : row - 1, row);
+        }
+    };
+
     std::vector<QString> keys(groups.size());
     for (int row = m_firstRow; row < end; ++row) {
         BandList block;
@@ -156,12 +220,22 @@ void ReportDocument::paginate()
                 block.push_back(groups[i]);
         }
         block.insert(block.end(), details.begin(), details.end());
-        if (pageHasRows && y + totalHeight(m_layout, block) + columnFooterHeight > footerTop + kTolerance) {
-            place(columnFooters, row - 1);
-            closePage(row - 1);
-            openPage(row, true);
+        double blockHeight = 0;
+        for (size_t i : block)
+            blockHeight += rowHeight(i, row);
+        // A row goes whole to the next page, unless no page could hold it: then it starts here.
+        const bool fitsAPage = firstRowsTop + blockHeight <= room + kTolerance;
+        if (pageHasRows && fitsAPage && y + blockHeight > room + kTolerance)
+            breakPage(row - 1, row);
+        for (size_t i : block) {
+            const Stretch stretch = stretchOf(m_layout.bands()[i], row);
+            if (stretch.lines > 0) {
+                placeStretched(i, row, stretch);
+            } else {
+                page.push_back({ i, row, y });
+                y += m_layout.bands()[i].heightMm;
+            }
         }
-        place(block, row);
         pageHasRows = true;
     }
     place(columnFooters, lastRow);
@@ -171,6 +245,29 @@ void ReportDocument::paginate()
     }
     place(summaries, lastRow);
     closePage(lastRow);
+}
+
+ReportDocument::Stretch ReportDocument::stretchOf(const Band& band, int row) const
+{
+    Stretch stretch;
+    if (row < 0)
+        return stretch;
+    for (const Element& e : band.elements) {
+        if (!e.stretches || !e.visible)
+            continue;
+        const int lines
+            = static_cast<int>(wrappedLines(elementText(e, row, 0), e.style, e.rect.width()).size());
+        stretch.lines = std::max(stretch.lines, lines);
+        stretch.stepMm = std::max(stretch.stepMm, lineStepMm(e.style));
+    }
+    return stretch;
+}
+
+double ReportDocument::rowHeight(size_t band, int row) const
+{
+    const Band& b = m_layout.bands()[band];
+    const Stretch stretch = stretchOf(b, row);
+    return b.heightMm + std::max(0, stretch.lines - 1) * stretch.stepMm;
 }
 
 QPageLayout ReportDocument::pageLayout() const
@@ -205,10 +302,46 @@ QString ReportDocument::elementText(const Element& e, int row, int page) const
     }
 }
 
-void ReportDocument::paintElement(QPainter& p, const Element& e, const Placed& at, int page) const
+void ReportDocument::paintLines(QPainter& p, const Element& e, const Placed& at, double stepMm) const
 {
     const double left = m_layout.page.contentRectMm().left();
-    const QRectF box = toUnits(e.rect.translated(left, at.top));
+    const QRectF rect = e.rect.translated(left, at.top);
+    const double grownMm = (at.lineCount - 1) * stepMm;
+    if (e.style.background.isValid())
+        p.fillRect(toUnits(rect.adjusted(0, 0, 0, grownMm)), e.style.background);
+    const QStringList lines = wrappedLines(elementText(e, at.row, 0), e.style, e.rect.width());
+    // The first line sits where a single line would; the others follow it down.
+    double top = rect.top();
+    if (!(e.style.alignment & Qt::AlignTop))
+        top += (rect.height() - stepMm) / 2;
+    p.save();
+    p.setFont(fontFor(e.style));
+    p.setPen(e.style.color);
+    const int flags = static_cast<int>(e.style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter
+        | Qt::TextDontClip;
+    const int last = std::min<int>(at.firstLine + at.lineCount, static_cast<int>(lines.size()));
+    for (int i = at.firstLine; i < last; ++i) {
+        const QRectF lineBox(rect.left(), top + (i - at.firstLine) * stepMm, rect.width(), stepMm);
+        p.drawText(toUnits(lineBox), flags, lines[i]);
+    }
+    p.restore();
+}
+
+void ReportDocument::paintElement(
+    QPainter& p, const Element& e, const Placed& at, int page, const Stretch& stretch) const
+{
+    const double left = m_layout.page.contentRectMm().left();
+    if (stretch.lines > 0) {
+        if (e.stretches) {
+            paintLines(p, e, at, stretch.stepMm);
+            return;
+        }
+        // The rest of a row prints with its first lines; rules under it follow every piece.
+        if (at.firstLine > 0 && !e.followsBottom)
+            return;
+    }
+    const double grownMm = e.followsBottom ? std::max(0, at.lineCount - 1) * stretch.stepMm : 0.0;
+    const QRectF box = toUnits(e.rect.translated(left, at.top + grownMm));
     switch (e.kind) {
     case ElementKind::Label:
     case ElementKind::Field:
@@ -259,9 +392,11 @@ void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerMm) co
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(dotsPerMm / kUnitsPerMm, dotsPerMm / kUnitsPerMm);
     for (const Placed& placed : m_pages[static_cast<size_t>(page)]) {
-        for (const Element& e : m_layout.bands()[placed.band].elements) {
+        const Band& band = m_layout.bands()[placed.band];
+        const Stretch stretch = stretchOf(band, placed.row);
+        for (const Element& e : band.elements) {
             if (e.visible)
-                paintElement(painter, e, placed, page);
+                paintElement(painter, e, placed, page, stretch);
         }
     }
     painter.restore();

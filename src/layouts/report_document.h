@@ -44,11 +44,23 @@ private:
         size_t band; // index into the layout's bands
         int row; // the row its fields read, -1 for none
         double top; // mm from the sheet's top
+        // Bands with stretching texts: the lines this piece of the band prints.
+        int firstLine = 0;
+        int lineCount = 1;
     };
     using Page = std::vector<Placed>;
+    // How many lines the stretching texts of a band need for a row, and the step between them.
+    struct Stretch {
+        int lines = 0; // 0: the band has no stretching text
+        double stepMm = 0;
+    };
 
     void paginate();
-    void paintElement(QPainter& p, const Element& e, const Placed& at, int page) const;
+    Stretch stretchOf(const Band& band, int row) const;
+    double rowHeight(size_t band, int row) const;
+    void paintElement(
+        QPainter& p, const Element& e, const Placed& at, int page, const Stretch& stretch) const;
+    void paintLines(QPainter& p, const Element& e, const Placed& at, double stepMm) const;
     QString elementText(const Element& e, int row, int page) const;
 
     ReportLayout m_layout;

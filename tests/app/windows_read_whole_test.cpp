@@ -2,6 +2,17 @@
 // its captions, headers and values whole on a 1366×768 screen.
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "booklets/change_value_window.h"
+#include "booklets/renumber_window.h"
+#include "booklets/select_installments_window.h"
+#include "holders/history_note_viewer.h"
+#include "holders/history_note_window.h"
+#include "layouts/activity_log_report.h"
+#include "layouts/preview_window.h"
+#include "receipts/barcode_window.h"
+#include "receipts/enrolment_fee_window.h"
+#include "receipts/pending_receive_window.h"
+#include "receipts/receive_window.h"
 #include "reports/report_window.h"
 #include "support/session_test.h"
 #include "support/text_fit.h"
@@ -112,21 +123,25 @@ protected:
                 kCollector, city });
     }
 
-    // Shows the window at the least size it can be given (larger only gives its grids more room)
-    // and collects what it cuts.
+    // Checks the window as it opens and at the least size it can be given (larger only gives its
+    // grids more room), and collects what it cuts.
     QStringList showAndCheck(QWidget& window)
     {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
-        const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
-        window.resize(least);
         QCoreApplication::processEvents();
         QStringList cuts = cutTexts(window);
         // To look at them: ZOVA_WINDOW_PNG_DIR=dir, under xvfb-run with QT_QPA_PLATFORM=xcb.
         if (const QString pngs = qEnvironmentVariable("ZOVA_WINDOW_PNG_DIR"); !pngs.isEmpty())
             window.grab().save(pngs + u'/' + QString::number(++m_shot) + u'-'
                 + QString::fromLatin1(window.metaObject()->className()).remove(u"zova::"_s) + u".png"_s);
+        const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+        window.resize(least);
+        QCoreApplication::processEvents();
+        for (const QString& cut : cutTexts(window)) {
+            if (!cuts.contains(cut))
+                cuts << cut;
+        }
         if (least.width() > kScreen.width() || least.height() > kScreen.height())
             cuts << QString::fromLatin1(window.metaObject()->className()) + u" needs "_s
                     + QString::number(least.width()) + u'×' + QString::number(least.height())
@@ -162,6 +177,48 @@ TEST_F(WindowsReadWholeTest, MainWindowAndEveryRegisteredWindowShowTheirTextsWho
             report->FormActivate();
             report->Consulta();
         }
+        cuts << showAndCheck(*window);
+        window->close();
+    }
+    EXPECT_TRUE(cuts.isEmpty()) << describeCuts(cuts).toStdString();
+}
+
+// The windows other windows open (the holder window's notes, the counter's receipts, the
+// installment maintenance, the pending booklets' receipt, the print preview) are not on the
+// main window's list: each is opened here as its caller would, on the longest values.
+TEST_F(WindowsReadWholeTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
+{
+    MainWindow main(session);
+    session.setMainWindow(&main);
+    registerWindows(main);
+    main.openDataSets();
+    main.selectHolder(1);
+    const Money value = Money::fromCents(1234567);
+    const QDate due(2024, 12, 10);
+    const ResultSet logRows = conn().query(u"select login, acao, data, hora from log order by codigo"_s);
+    const ReportDocument logReport = activityLogReport(logRows,
+        u"RELATÓRIO - LOG DE AÇÕES - ATIVIDADES DO USUÁRIO DE: 01/05/2024 A 17/05/2024"_s,
+        u"FUNERARIA - LOG DE AÇÕES"_s, kOperator, clock.now());
+
+    std::vector<std::unique_ptr<QDialog>> windows;
+    windows.emplace_back(new HistoryNoteWindow(session, 1, kHolder));
+    windows.emplace_back(new HistoryNoteViewer(session, kHolder, QDate(2024, 5, 16),
+        u"UTILIZOU O PLANO NO VELÓRIO MUNICIPAL DE SANTO ANTÔNIO DA PLATINA"_s));
+    windows.emplace_back(new ChangeValueWindow(session, { 1, kHolder, 12, value, u"PENDENTE"_s }));
+    windows.emplace_back(new RenumberWindow(session, 1, kHolder));
+    windows.emplace_back(new ReceiveWindow(
+        session, Installment { 1, kHolder, 12, value, due, u"PENDENTE"_s, QDate() }, ReceiveWindowHooks {}));
+    windows.emplace_back(new BarcodeWindow(session, BarcodeWindowHooks {}));
+    windows.emplace_back(new PendingReceiveWindow(session, { 1, kHolder, std::nullopt, 12, value, due }));
+    for (qint64 holderId : { 1, 3 }) // with the fee on record and without
+        windows.emplace_back(new EnrolmentFeeWindow(
+            session, { holderId, holderId == 1 ? kHolder : u"ANA LIMA"_s, 5, 12, [](QWidget*) {} }));
+    windows.emplace_back(
+        new SelectInstallmentsWindow(session, 1, kHolder, main.installmentModel()->result()));
+    windows.emplace_back(new PreviewWindow(logReport, session.dialogs()));
+
+    QStringList cuts;
+    for (const auto& window : windows) {
         cuts << showAndCheck(*window);
         window->close();
     }

@@ -23,6 +23,15 @@ ResultSet logRows(int count)
     return rows;
 }
 
+// An action of numbered words (W0001 W0002 ...), so what prints can be checked word by word.
+QString numberedWords(int count)
+{
+    QStringList words;
+    for (int i = 1; i <= count; ++i)
+        words << u"W"_s + QString::number(i).rightJustified(4, u'0');
+    return words.join(u' ');
+}
+
 const QString kTitle = u"RELATÓRIO - LOG DE AÇÕES - ATIVIDADES DO USUÁRIO DE: 01/05/2024 A 15/05/2024"_s;
 
 } // namespace
@@ -60,4 +69,44 @@ TEST(ActivityLogReport, AnEmptyPeriodPrintsAPageWithoutEntries)
     EXPECT_TRUE(pages[0].contains(kTitle));
     EXPECT_TRUE(pages[0].contains(u"Impresso por: PADRÃO"_s));
     EXPECT_FALSE(pages[0].contains(u"RECEBEU"_s));
+}
+
+// Long history notes reach the log whole, so the printed log shows every word of them: the row
+// grows, the entries after it move down, and a row longer than a page goes on over the next.
+TEST(ActivityLogReport, PrintsLongActionsWholeOnAsManyLinesAndPagesAsTheyNeed)
+{
+    for (const int words : { 120, 2500 }) {
+        SCOPED_TRACE(words);
+        ResultSet rows = logRows(6);
+        rows.appendRow(QStringList { u"7"_s, u"MARIA"_s, u"CADASTROU HISTÓRICO "_s + numberedWords(words),
+            u"2024-05-14"_s, u"09:00:00"_s });
+        for (int i = 8; i <= 70; ++i)
+            rows.appendRow(QStringList { QString::number(i), u"JOÃO"_s,
+                u"RECEBEU PARCELA "_s + QString::number(i), u"2024-05-14"_s, u"10:00:00"_s });
+        const ReportDocument doc = activityLogReport(
+            rows, kTitle, u"LOG"_s, u"MARIA"_s, QDateTime(QDate(2024, 5, 15), QTime(17, 45, 3)));
+        PdfFolder folder;
+        const QStringList pages = test::writeAndRead(doc, folder, u"long.pdf"_s);
+        ASSERT_GE(pages.size(), words > 1000 ? 4 : 2);
+
+        QStringList printed;
+        const QRegularExpression word(u"W\\d{4}"_s);
+        for (const QString& page : pages) {
+            EXPECT_TRUE(page.contains(kTitle));
+            EXPECT_TRUE(page.contains(u"Impresso por: MARIA"_s));
+            for (const QString& line : page.split(u'\n')) {
+                // No entry prints over the lines of another.
+                if (line.contains(u"RECEBEU"_s)) {
+                    EXPECT_FALSE(line.contains(word)) << line.toStdString();
+                }
+                for (const auto& m : word.globalMatch(line))
+                    printed << m.captured();
+            }
+        }
+        EXPECT_EQ(printed.join(u' '), numberedWords(words));
+        const QString all = pages.join(u'\n');
+        EXPECT_LT(all.indexOf(u"RECEBEU PARCELA 1 "_s), all.indexOf(u"W0001"_s));
+        EXPECT_LT(all.lastIndexOf(u"W"_s + QString::number(words)), all.indexOf(u"RECEBEU PARCELA 8 "_s));
+        EXPECT_TRUE(all.contains(u"RECEBEU PARCELA 70 "_s));
+    }
 }
