@@ -16,6 +16,7 @@
 #include "reports/report_window.h"
 #include "support/session_test.h"
 #include "support/text_fit.h"
+#include "ui/date_edit.h"
 #include "ui/style.h"
 
 #include <QApplication>
@@ -175,6 +176,14 @@ TEST_F(WindowsReadWholeTest, MainWindowAndEveryRegisteredWindowShowTheirTextsWho
         ASSERT_TRUE(window) << entry.toStdString();
         if (auto* report = qobject_cast<ReportWindow*>(window.get())) {
             report->FormActivate();
+            // A period over all the rows, so the grid shows them.
+            bool first = true;
+            for (QWidget* filter : report->filters()) {
+                if (auto* date = qobject_cast<DateEdit*>(filter)) {
+                    date->setDate(first ? QDate(2020, 1, 1) : QDate(2030, 12, 31));
+                    first = false;
+                }
+            }
             report->Consulta();
         }
         cuts << showAndCheck(*window);
