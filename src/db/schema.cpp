@@ -2,6 +2,9 @@
 
 #include "db/connection.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace zova {
@@ -53,6 +56,56 @@ void addMissingPrimaryKeys(Connection& conn)
     }
 }
 
+// Each table's secondary keys as schema.sql declares them: "KEY name (columns)".
+QList<std::pair<QString, QString>> declaredKeys(const QString& createTable)
+{
+    QList<std::pair<QString, QString>> keys;
+    static const QRegularExpression key(
+        u"^\\s*KEY\\s+(\\w+)\\s*(\\(.*\\))\\s*,?\\s*$"_s, QRegularExpression::MultilineOption);
+    for (const auto& m : key.globalMatch(createTable))
+        keys.append({ m.captured(1), m.captured(2) });
+    return keys;
+}
+
+// Keys the reports and look-ups rely on, added where an older database lacks them. InnoDB adds
+// them in place, so other workstations go on working while a large table is indexed.
+void addMissingKeys(Connection& conn)
+{
+    const ResultSet tableRows = conn.query(
+        u"select lower(table_name) from information_schema.tables where table_schema = database()"_s);
+    QSet<QString> tables;
+    for (int r = 0; r < tableRows.rowCount(); ++r)
+        tables.insert(tableRows.text(r, 0));
+    const ResultSet present = conn.query(u"select lower(table_name), lower(index_name) from "
+                                         u"information_schema.statistics where table_schema = database()"_s);
+    QSet<QString> indexes;
+    for (int r = 0; r < present.rowCount(); ++r)
+        indexes.insert(present.text(r, 0) + u'.' + present.text(r, 1));
+    static const QRegularExpression createTable(u"^CREATE TABLE (\\w+)"_s);
+    for (const QString& statement : schemaStatements()) {
+        const auto table = createTable.match(statement);
+        if (!table.hasMatch())
+            continue;
+        const QString name = table.captured(1).toLower();
+        if (!tables.contains(name))
+            continue;
+        QStringList additions;
+        for (const auto& [key, columns] : declaredKeys(statement)) {
+            if (!indexes.contains(name + u'.' + key.toLower()))
+                additions << u"add key "_s + key + u' ' + columns;
+        }
+        if (additions.isEmpty())
+            continue;
+        try {
+            conn.exec(u"alter table "_s + name + u' ' + additions.join(u", "_s));
+        } catch (const DbError& e) {
+            // Another workstation starting at the same moment added it first.
+            if (e.code() != 1061)
+                throw;
+        }
+    }
+}
+
 } // namespace
 
 void upgradeSchema(Connection& conn)
@@ -63,6 +116,7 @@ void upgradeSchema(Connection& conn)
                                       u"= database() and table_name = 'log' and column_name = 'acao'"_s);
     if (!acao.isEmpty() && acao.text(0, 0).compare(u"varchar"_s, Qt::CaseInsensitive) == 0)
         conn.exec(u"alter table log modify acao MEDIUMTEXT NULL"_s);
+    addMissingKeys(conn);
 }
 
 } // namespace zova

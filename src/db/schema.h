@@ -12,8 +12,9 @@ const char* schemaSql();
 QStringList schemaStatements();
 // Creates every table in the connection's current database.
 void applySchema(Connection& conn);
-// Brings a database written by an older installation up to this schema (and gives every table a
-// primary key); does nothing (two look-ups) when it already is. Raises DbError.
+// Brings a database written by an older installation up to this schema (a primary key on every
+// table, the log's action column, the keys schema.sql declares); does nothing but four look-ups
+// when it already is. Raises DbError.
 void upgradeSchema(Connection& conn);
 
 } // namespace zova

@@ -131,7 +131,8 @@ CREATE TABLE boleto (
   f_pagamento VARCHAR(50) NULL,
   KEY boleto_cliente_parcela (id_cliente, parcela_boleto),
   KEY boleto_vencimento (vencimento_parcela_boleto),
-  KEY boleto_pgto (pgto_parcela_boleto)
+  KEY boleto_pgto (pgto_parcela_boleto),
+  KEY boleto_status_vencimento (status_parcela_boleto, vencimento_parcela_boleto, id_cliente, parcela_boleto, valor_parcela_boleto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE boleto_atrasado (
@@ -145,7 +146,8 @@ CREATE TABLE boleto_atrasado (
   barcode VARCHAR(12) NULL,
   f_pagamento VARCHAR(50) NULL,
   KEY boleto_atrasado_cliente_parcela (id_cliente, parcela_boleto),
-  KEY boleto_atrasado_vencimento (vencimento_parcela_boleto)
+  KEY boleto_atrasado_vencimento (vencimento_parcela_boleto),
+  KEY boleto_atrasado_status_vencimento (status_parcela_boleto, vencimento_parcela_boleto, id_cliente, parcela_boleto, valor_parcela_boleto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE boleto_fechado (
@@ -158,7 +160,8 @@ CREATE TABLE boleto_fechado (
   pgto_parcela_boleto DATE NULL,
   f_pagamento VARCHAR(50) NULL,
   KEY boleto_fechado_cliente_parcela (id_cliente, parcela_boleto),
-  KEY boleto_fechado_pgto (pgto_parcela_boleto)
+  KEY boleto_fechado_pgto (pgto_parcela_boleto),
+  KEY boleto_fechado_vencimento (vencimento_parcela_boleto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE carne_entregue (

@@ -65,7 +65,7 @@ QString period(const QString& prefix, const QString& from, const QString& to)
 } // namespace
 
 OverdueReportWindow::OverdueReportWindow(Session& session, Kind kind, QWidget* parent)
-    : ReportWindow(session, overdueTitle(kind), parent)
+    : PeriodReportWindow(session, overdueTitle(kind), parent)
     , m_kind(kind)
 {
     m_from = addDateFilter(u"DATA INICIAL"_s);
@@ -76,30 +76,49 @@ OverdueReportWindow::OverdueReportWindow(Session& session, Kind kind, QWidget* p
     setMoneyTotal(u"TOTAL A RECEBER"_s, u"valor_parcela_boleto"_s);
 }
 
+QString OverdueReportWindow::table() const
+{
+    return m_kind == Kind::PendingBooklets ? u"boleto_atrasado"_s : u"boleto"_s;
+}
+
+bool OverdueReportWindow::prepareQuery()
+{
+    // "Not paid" becomes the list of the other statuses the table holds (a glance at its status
+    // key), so the statement reads only the open installments through that key instead of
+    // every installment of every holder. The same rows: both compare in the same collation.
+    try {
+        const ResultSet rows = session().db().query(QString(u"select distinct status_parcela_boleto from "_s
+                                                        + table() + u" where status_parcela_boleto <> ?"_s),
+            { u"PAGO"_s });
+        m_openStatuses.clear();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            m_openStatuses.emplace_back(rows.text(r, 0));
+        return true;
+    } catch (const DbError& e) {
+        session().dialogs().error(u"Erro"_s, e.message());
+        return false;
+    }
+}
+
 void OverdueReportWindow::composeQuery(SqlText& sql) const
 {
-    const QString table = m_kind == Kind::PendingBooklets ? u"boleto_atrasado"_s : u"boleto"_s;
+    const QString t = table();
     sql.add(QString(
         u"select clientes.id, clientes.contrato, clientes.titular, clientes.endereco, clientes.numero, "
         u"clientes.bairro, clientes.cidade, clientes.codrota, clientes.telefone, clientes.celular, "
         u"clientes.cobrador, %1.parcela_boleto, %1.valor_parcela_boleto, %1.vencimento_parcela_boleto "
         u"from clientes, %1"_s)
-                .arg(table));
-    sql.condition(QString(table + u".id_cliente = clientes.id"_s));
+                .arg(t));
+    sql.condition(QString(t + u".id_cliente = clientes.id"_s));
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     if (m_kind == Kind::UsedPlan)
         sql.condition(u"clientes.utilizou = ?", { u"SIM"_s });
-    const Session& s = session();
-    sql.condition(QString(table + u".vencimento_parcela_boleto <= ?"_s), { s.clock().today() });
-    sql.condition(
-        QString(table + u".vencimento_parcela_boleto between ? and ?"_s), { m_from->date(), m_to->date() });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        sql.condition(u"clientes.cobrador = ?", { collector });
-    sql.condition(QString(table + u".status_parcela_boleto <> ?"_s), { u"PAGO"_s });
+    sql.condition(QString(t + u".vencimento_parcela_boleto <= ?"_s), { session().clock().today() });
+    periodCondition(sql, t + u".vencimento_parcela_boleto"_s);
+    holderConditions(sql);
+    sql.conditionIn(t + u".status_parcela_boleto"_s, m_openStatuses);
     // Holders of the same name stay apart, each with its own block.
-    sql.add(QString(u" order by clientes.titular, clientes.id, "_s + table + u".parcela_boleto"_s));
+    sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));
 }
 
 QString OverdueReportWindow::printTitle() const
@@ -109,12 +128,7 @@ QString OverdueReportWindow::printTitle() const
         prefix = u"RELATÓRIO DE ATRASADOS - UTILIZARAM PLANO: "_s;
     else if (m_kind == Kind::PendingBooklets)
         prefix = u"RELATÓRIO DE ATRASADOS - CARNÊS PENDENTES: "_s;
-    QString title = period(prefix, dateShown(m_from), dateShown(m_to));
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        title += u" - CIDADE: "_s + city;
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        title += u" - COBRADOR: "_s + collector;
-    return title;
+    return period(prefix, dateShown(m_from), dateShown(m_to)) + chosenCityAndCollector();
 }
 
 ReportLayout OverdueReportWindow::printLayout() const
@@ -123,7 +137,7 @@ ReportLayout OverdueReportWindow::printLayout() const
 }
 
 OverdueTotalsReportWindow::OverdueTotalsReportWindow(Session& session, QWidget* parent)
-    : ReportWindow(session, u"TOTAL PARCELAS ATRASADAS POR PERÍODO"_s, parent)
+    : PeriodReportWindow(session, u"TOTAL PARCELAS ATRASADAS POR PERÍODO"_s, parent)
 {
     m_from = addDateFilter(u"DATA INICIAL"_s);
     m_to = addDateFilter(u"DATA FINAL"_s);
@@ -140,9 +154,8 @@ void OverdueTotalsReportWindow::composeQuery(SqlText& sql) const
     sql.condition(u"boleto.status_parcela_boleto = ?", { u"PENDENTE"_s });
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     sql.condition(u"boleto.vencimento_parcela_boleto <= ?", { session().clock().today() });
-    sql.condition(u"boleto.vencimento_parcela_boleto between ? and ?", { m_from->date(), m_to->date() });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
+    periodCondition(sql, u"boleto.vencimento_parcela_boleto"_s);
+    holderConditions(sql);
     // By holder, not by name: two holders of the same name keep their own line.
     sql.add(u" group by clientes.id order by clientes.titular, clientes.id");
 }
@@ -159,7 +172,7 @@ ReportLayout OverdueTotalsReportWindow::printLayout() const
 }
 
 OverdueCountReportWindow::OverdueCountReportWindow(Session& session, QWidget* parent)
-    : ReportWindow(session, u"NÚMERO DE PARCELAS ATRASADAS POR PERÍODO"_s, parent)
+    : PeriodReportWindow(session, u"NÚMERO DE PARCELAS ATRASADAS POR PERÍODO"_s, parent)
 {
     m_from = addDateFilter(u"DATA INICIAL"_s);
     m_to = addDateFilter(u"DATA FINAL"_s);
@@ -185,7 +198,7 @@ bool OverdueCountReportWindow::eventFilter(QObject* watched, QEvent* event)
         m_number->clear();
         m_number->setFocus();
     }
-    return ReportWindow::eventFilter(watched, event);
+    return PeriodReportWindow::eventFilter(watched, event);
 }
 
 bool OverdueCountReportWindow::prepareQuery()

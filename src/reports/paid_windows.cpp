@@ -46,7 +46,7 @@ std::vector<Money> paymentBreakdown(
 
 PaidInstallmentsReportWindow::PaidInstallmentsReportWindow(
     Session& session, bool closedBooklets, QWidget* parent)
-    : ReportWindow(session, u"RELATÓRIO DE PARCELAS BAIXADAS"_s, parent)
+    : PeriodReportWindow(session, u"RELATÓRIO DE PARCELAS BAIXADAS"_s, parent)
     , m_closed(closedBooklets)
 {
     m_from = addDateFilter(u"DATA INICIAL"_s);
@@ -82,11 +82,8 @@ void PaidInstallmentsReportWindow::composeQuery(SqlText& sql) const
     sql.condition(QString(t + u".id_cliente = clientes.id"_s));
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     sql.condition(QString(t + u".status_parcela_boleto = ?"_s), { u"PAGO"_s });
-    sql.condition(QString(t + u".pgto_parcela_boleto between ? and ?"_s), { m_from->date(), m_to->date() });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        sql.condition(u"clientes.cobrador = ?", { collector });
+    periodCondition(sql, t + u".pgto_parcela_boleto"_s);
+    holderConditions(sql);
     if (const QString form = listValue(m_payment); !form.isEmpty())
         sql.condition(QString(t + u".f_pagamento = ?"_s), { form });
     sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));
@@ -131,7 +128,7 @@ bool PaidInstallmentsReportWindow::fillPrint(ReportLayout& layout, const ResultS
 }
 
 UpToDateReportWindow::UpToDateReportWindow(Session& session, bool closedBooklets, QWidget* parent)
-    : ReportWindow(
+    : PeriodReportWindow(
         session, closedBooklets ? u"ADIMPLENTES - HISTÓRICO DE CARNÊS"_s : u"ADIMPLENTES"_s, parent)
     , m_closed(closedBooklets)
 {
@@ -173,11 +170,8 @@ void UpToDateReportWindow::composeQuery(SqlText& sql) const
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     // The current booklets by payment date, the closed ones by due date.
     const QString dateColumn = m_closed ? u"vencimento_parcela_boleto"_s : u"pgto_parcela_boleto"_s;
-    sql.condition(QString(t + u'.' + dateColumn + u" between ? and ?"_s), { m_from->date(), m_to->date() });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        sql.condition(u"clientes.cobrador = ?", { collector });
+    periodCondition(sql, t + u'.' + dateColumn);
+    holderConditions(sql);
     if (m_payment) {
         if (const QString form = listValue(m_payment); !form.isEmpty())
             sql.condition(u"boleto.f_pagamento = ?", { form });
@@ -190,11 +184,7 @@ QString UpToDateReportWindow::printTitle() const
 {
     QString title
         = (m_closed ? u"RELATÓRIO DE ADIMPLENTES - HISTÓRICO DE CARNÊS: "_s : u"RELATÓRIO DE ADIMPLENTES: "_s)
-        + dateShown(m_from) + u" A "_s + dateShown(m_to);
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        title += u" - CIDADE: "_s + city;
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        title += u" - COBRADOR: "_s + collector;
+        + dateShown(m_from) + u" A "_s + dateShown(m_to) + chosenCityAndCollector();
     if (m_payment) {
         if (const QString form = listValue(m_payment); !form.isEmpty())
             title += u" - MOEDA: "_s + form;

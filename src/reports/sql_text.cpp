@@ -17,4 +17,16 @@ SqlText& SqlText::condition(QStringView fragment, std::initializer_list<SqlValue
     return add(fragment, values);
 }
 
+SqlText& SqlText::conditionIn(const QString& column, const std::vector<SqlValue>& values)
+{
+    if (values.empty())
+        return condition(u"1 = 0");
+    QStringList marks;
+    for (size_t i = 0; i < values.size(); ++i)
+        marks << u"?"_s;
+    condition(u"");
+    m_text += m_conn.compose(QString(column + u" in ("_s + marks.join(u", "_s) + u')'), values);
+    return *this;
+}
+
 } // namespace zova

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <vector>
 
 namespace zova {
 
@@ -19,6 +20,9 @@ public:
     SqlText& add(QStringView fragment, std::initializer_list<SqlValue> values = {});
     // " where " before the first condition, " and " before the others.
     SqlText& condition(QStringView fragment, std::initializer_list<SqlValue> values = {});
+
+    // "`column` in (...)" over the values; a condition no row meets when there are none.
+    SqlText& conditionIn(const QString& column, const std::vector<SqlValue>& values);
 
     const QString& text() const { return m_text; }
 

@@ -159,10 +159,17 @@ TEST_F(StartupTest, LoginSeesTheLastAccessAndTheHost)
 }
 
 // A database written by an older installation: its short log action column is widened at
-// start-up, in place and keeping its entries; the next start finds nothing to do.
-TEST_F(StartupTest, AnOlderLogIsWidenedAtStartUp)
+// start-up, in place and keeping its entries, and the keys the reports need are added; the next
+// start finds nothing to do.
+TEST_F(StartupTest, AnOlderDatabaseGetsItsWiderLogAndMissingKeysAtStartUp)
 {
     conn().exec(u"alter table log modify acao VARCHAR(500) NULL"_s);
+    conn().exec(u"alter table boleto drop key boleto_status_vencimento, drop key boleto_vencimento"_s);
+    conn().exec(u"alter table boleto_fechado drop key boleto_fechado_vencimento"_s);
+    const QString keys = u"select count(*) from information_schema.statistics where table_schema = "
+                         "database() and index_name in ('boleto_status_vencimento', 'boleto_vencimento', "
+                         "'boleto_fechado_vencimento') and seq_in_index = 1"_s;
+    ASSERT_EQ(conn().query(keys).integer(0, 0), 0);
     conn().exec(u"insert into log values (1, 'ANA', 'ACESSOU O SISTEMA', '2024-05-16', '18:01:02')"_s);
     const QString column = u"select data_type, ordinal_position from information_schema.columns where "
                            "table_schema = database() and table_name = 'log' and column_name = 'acao'"_s;
@@ -172,6 +179,7 @@ TEST_F(StartupTest, AnOlderLogIsWidenedAtStartUp)
         const ResultSet rs = conn().query(column);
         EXPECT_EQ(rs.text(0, 0), u"mediumtext"_s);
         EXPECT_EQ(rs.integer(0, 1), 3);
+        EXPECT_EQ(conn().query(keys).integer(0, 0), 3);
     }
     EXPECT_EQ(conn().query(u"select acao from log"_s).text(0, 0), u"ACESSOU O SISTEMA"_s);
     EXPECT_TRUE(dialogs.empty()) << dialogs.texts().join(u'|').toStdString();

@@ -91,6 +91,29 @@ TEST_F(OverdueReportsTest, InstallmentListsTakeDueTodayAsOverdueAndPeriodsInclus
     }
 }
 
+// Whatever an older installation wrote as the status, only paid (in any case) closes an
+// installment; one without a status is in no list, as before.
+TEST_F(OverdueReportsTest, EveryStatusButPaidIsOpen)
+{
+    for (const char16_t* table : { u"boleto", u"boleto_atrasado" }) {
+        conn().exec(QString(u"insert into "_s + QString::fromUtf16(table)
+            + u" (id_cliente, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto, "
+              u"status_parcela_boleto) values (6, 1, 5, '2024-05-02', 'EM ABERTO'), "
+              u"(6, 2, 5, '2024-05-03', 'pendente'), (6, 3, 5, '2024-05-04', 'pago'), "
+              u"(6, 4, 5, '2024-05-06', null)"_s));
+    }
+    for (const Kind kind : { Kind::CurrentBooklet, Kind::PendingBooklets }) {
+        OverdueReportWindow w(session, kind);
+        setPeriod(w.fromDate(), w.toDate(), QDate(2024, 5, 1), QDate(2024, 5, 31));
+        w.cityList()->setEditText(u"ARARAS"_s);
+        w.collectorList()->setEditText(u"PEDRO"_s);
+        ASSERT_TRUE(w.Consulta());
+        EXPECT_EQ(idParcela(w),
+            (QStringList { u"1/2"_s, u"1/3"_s, u"6/1"_s, u"6/2"_s })
+                .mid(kind == Kind::CurrentBooklet ? 0 : 2));
+    }
+}
+
 TEST_F(OverdueReportsTest, GridColumnsAndThePrintedHolderBlocks)
 {
     OverdueReportWindow plan(session, Kind::UsedPlan);
