@@ -5,6 +5,7 @@
 #include "reports/sql_text.h"
 #include "ui/field_helpers.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 #include "ui/title_band.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ BatchInactivationWindow::BatchInactivationWindow(
     addFilterWidget(QString(), m_heading);
     setGridColumns({
         { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 },
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 300 },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 300, {}, sample::name() },
         { u"Parcelas"_s, u"Parcelas Pendentes"_s, CellFormat::integer(), std::nullopt, 130 },
         { u"valor_parcela_boleto"_s, u"Valor Unitário"_s, CellFormat::currency(MoneyFormat::Plain),
             std::nullopt, 110, kOldest },

@@ -6,6 +6,7 @@
 #include "ui/date_edit.h"
 #include "ui/field_helpers.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -35,12 +36,12 @@ std::vector<GridColumn> installmentColumns(bool withCode)
     if (withCode)
         columns.push_back({ u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 });
     const std::vector<GridColumn> rest = {
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250 },
-        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140 },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 250, {}, sample::name() },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 140, {}, sample::city() },
         { u"parcela_boleto"_s, u"Parcela"_s, CellFormat::integer(2), std::nullopt, 60 },
         { u"valor_parcela_boleto"_s, u"Valor"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt, 90 },
         { u"vencimento_parcela_boleto"_s, u"Vencimento"_s, CellFormat::date(), std::nullopt, 90 },
-        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150 },
+        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 150, {}, sample::name() },
     };
     columns.insert(columns.end(), rest.begin(), rest.end());
     return columns;
@@ -50,8 +51,8 @@ std::vector<GridColumn> holderTotalColumns()
 {
     return {
         { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 60 },
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 300 },
-        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 180 },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 300, {}, sample::name() },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 180, {}, sample::city() },
         { u"valor"_s, u"Valor Total"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt, 110 },
         { u"total"_s, u"Parcelas Atrasadas"_s, CellFormat::integer(), std::nullopt, 130 },
     };

@@ -5,6 +5,7 @@
 #include "reports/sql_text.h"
 #include "ui/date_edit.h"
 #include "ui/session.h"
+#include "ui/sizing.h"
 
 #include <QComboBox>
 
@@ -56,8 +57,8 @@ PaidInstallmentsReportWindow::PaidInstallmentsReportWindow(
     m_payment = addFixedList(u"MOEDA"_s, paymentForms());
     setGridColumns({
         { u"id"_s, u"Cód."_s, CellFormat::integer(), std::nullopt, 55 },
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 230 },
-        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 120 },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 230, {}, sample::name() },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 120, {}, sample::city() },
         { u"parcela_boleto"_s, u"Parcela"_s, CellFormat::integer(2), std::nullopt, 55 },
         { u"valor_parcela_boleto"_s, u"Valor"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt, 85 },
         { u"vencimento_parcela_boleto"_s, u"Vencimento"_s, CellFormat::date(), std::nullopt, 85 },
@@ -142,15 +143,16 @@ UpToDateReportWindow::UpToDateReportWindow(Session& session, bool closedBooklets
     }
     m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
     std::vector<GridColumn> columns = {
-        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 240 },
-        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 130 },
+        { u"titular"_s, u"Titular"_s, CellFormat::text(), std::nullopt, 240, {}, sample::name() },
+        { u"cidade"_s, u"Cidade"_s, CellFormat::text(), std::nullopt, 130, {}, sample::city() },
         { u"parcela_boleto"_s, u"Parcela"_s, CellFormat::integer(2), std::nullopt, 60 },
         { u"valor_parcela_boleto"_s, u"Valor"_s, CellFormat::currency(MoneyFormat::Plain), std::nullopt, 90 },
         { u"vencimento_parcela_boleto"_s, u"Vencimento"_s, CellFormat::date(), std::nullopt, 90 },
     };
     if (!closedBooklets)
         columns.push_back({ u"f_pagamento"_s, u"Moeda"_s, CellFormat::text(), std::nullopt, 120 });
-    columns.push_back({ u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 140 });
+    columns.push_back(
+        { u"cobrador"_s, u"Cobrador"_s, CellFormat::text(), std::nullopt, 140, {}, sample::name() });
     setGridColumns(std::move(columns));
     setMoneyTotal(u"TOTAL RECEBIDO"_s, u"valor_parcela_boleto"_s);
 }
