@@ -68,6 +68,9 @@ public:
     qint64 selectedHolderId() const; // 0 when none
     QString selectedHolderName() const;
     void selectHolder(qint64 id);
+    // A holder handed back by a search window: the search list switches to "Código", the box is
+    // left empty and the holder is selected (by its whole code).
+    void showChosenHolder(qint64 id);
     void updateActiveCount(); // "LOCALIZAR TITULAR (ATIVOS: 00000)"
     void SomaDia();
     void TrataCampos();

@@ -69,6 +69,13 @@ void MainWindow::selectHolder(qint64 id)
         m_holderGrid->setCurrentIndex(m_holders->index(row, 0));
 }
 
+void MainWindow::showChosenHolder(qint64 id)
+{
+    m_searchKind->setCurrentIndex(2);
+    m_searchField->clear();
+    selectHolder(id);
+}
+
 void MainWindow::updateActiveCount()
 {
     m_searchGroup->setTitle(u"LOCALIZAR TITULAR (ATIVOS: "_s + counterText(m_holders->rowCount()) + u")"_s);

@@ -1,6 +1,7 @@
 #include "app/holder_list.h"
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "holders/holder_search_window.h"
 #include "holders/holder_window.h"
 #include "registries/person_registry_window.h"
 #include "registries/plans_window.h"
@@ -51,12 +52,27 @@ void registerHolderWindow(MainWindow& main)
     });
 }
 
+// The two searches hand the chosen holder back to the main window.
+void registerSearchWindows(MainWindow& main)
+{
+    main.registerWindow(u"BUSCA A&VANÇADA"_s, [&main](QWidget* parent) -> QDialog* {
+        main.searchField()->clear();
+        return new AdvancedSearchWindow(
+            main.session(), [&main](qint64 id) { main.showChosenHolder(id); }, parent);
+    });
+    main.registerWindow(u"&BUSCA POR DEPENDENTE"_s, [&main](QWidget* parent) -> QDialog* {
+        return new DependentSearchWindow(
+            main.session(), [&main](qint64 id) { main.showChosenHolder(id); }, parent);
+    });
+}
+
 } // namespace
 
 void registerRegistrationWindows(MainWindow& main)
 {
     registerRegistries(main);
     registerHolderWindow(main);
+    registerSearchWindows(main);
 }
 
 } // namespace zova

@@ -90,6 +90,11 @@ HolderWindow::HolderWindow(Session& session, HolderWindowHooks hooks, QWidget* p
     CarregaCidade();
     CarregaReligiao();
     reloadGrid(m_hooks.selectedHolder);
+    if (!m_hooks.desktop.open)
+        m_hooks.desktop = DocumentDesktop::system(session.dialogs());
+    // Documents need a holder: without one stored the window has no menu.
+    if (m_model->rowCount() > 0)
+        buildMenu();
     if (m_readOnly)
         DesabilitaTudo();
     keepAtLeast(*this, QSize(1280, 720));

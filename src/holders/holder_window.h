@@ -1,5 +1,6 @@
 #pragma once
 
+#include "holders/contract_desktop.h"
 #include "holders/holder_operations.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QTableView;
 
@@ -23,7 +25,11 @@ class MaskedLineEdit;
 class NotesPanel;
 class RecordNavigator;
 class ResultTableModel;
+class ReportDocument;
 class Session;
+struct ContractHolder;
+struct OfficeArt;
+enum class EnvelopeKind;
 
 // What the holder window asks of the window that opened it (the main window).
 struct HolderWindowHooks {
@@ -37,6 +43,10 @@ struct HolderWindowHooks {
     // Double click on the grid: show this holder there; false when that window lists no holder
     // at all, and this one then stays open.
     std::function<bool(qint64)> holderChosen;
+    // Opening folders and documents, printing contracts; the desktop's own when left empty.
+    DocumentDesktop desktop;
+    // Where printed documents go; the preview (or the PDF folder of headless runs) when empty.
+    std::function<void(const ReportDocument&, QWidget*)> present;
 };
 
 // The holder registration: the holder's fields, the grid of every holder with
@@ -62,6 +72,19 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     qint64 currentId() const; // the grid's current holder; 0 when the grid is empty
     bool moveToId(qint64 id);
+    // "BUSCA A&VANÇADA": the advanced search over this window; the holder chosen there is shown
+    // here.
+    void buscaAvancada();
+    void showChosenHolder(qint64 id);
+
+    // The printing menu and "CONTRATOS" (holder_window_documents.cpp).
+    void ImprimeContrato();
+    void imprimeFicha();
+    void imprimeCartao();
+    void imprimeEnvelope(); // 11.5 x 23 cm
+    void imprimeEnvelopeMeioA4();
+    void abrirPasta();
+    QMenuBar* menuBar() const { return m_menuBar; }
 
     // Widgets, for tests.
     QPushButton* button(const QString& text) const;
@@ -130,6 +153,15 @@ private:
     void onCurrentHolderChanged();
     void chooseHolder();
 
+    // holder_window_documents.cpp
+    void buildMenu();
+    QString programFolder() const;
+    ContractHolder contractHolder() const;
+    void printContract(const QString& document);
+    void present(const ReportDocument& document);
+    void printEnvelope(EnvelopeKind kind);
+    OfficeArt officeArt() const;
+
     // holder_window.cpp
     QWidget* buildToolbar();
     void TrataBotoes();
@@ -147,6 +179,7 @@ private:
     bool m_reloading = false;
     HolderRecord m_shown; // the holder as loaded: a save writes only what differs from it
 
+    QMenuBar* m_menuBar = nullptr;
     QGroupBox* m_fieldsGroup = nullptr;
     QWidget* m_toolbar = nullptr;
     QGroupBox* m_searchGroup = nullptr;

@@ -3,6 +3,7 @@
 
 #include "db/db_error.h"
 #include "holders/dependents_panel.h"
+#include "holders/holder_search_window.h"
 #include "holders/notes_panel.h"
 #include "ui/currency_edit.h"
 #include "ui/dialogs.h"
@@ -38,9 +39,6 @@ QGroupBox* HolderWindow::buildSearchGroup()
     m_searchField->setMaxLength(150);
     m_searchField->installEventFilter(this);
     m_buscaAvancada = makeButton(u"BUSCA A&VANÇADA"_s, group);
-    // The advanced search comes with its own window; until then the button stays
-    // off.
-    m_buscaAvancada->setEnabled(false);
     m_buttons[m_buscaAvancada->text()] = m_buscaAvancada;
 
     m_model = new ResultTableModel(
@@ -53,6 +51,7 @@ QGroupBox* HolderWindow::buildSearchGroup()
     m_grid = new QTableView(group);
     setupGrid(*m_grid, *m_model);
 
+    connect(m_buscaAvancada, &QPushButton::clicked, this, &HolderWindow::buscaAvancada);
     connect(m_searchKind, &QComboBox::currentIndexChanged, this, &HolderWindow::onSearchKindChanged);
     connect(m_searchField, &QLineEdit::textEdited, this, &HolderWindow::search);
     connect(m_grid, &QTableView::clicked, m_searchField, &QLineEdit::clear);
@@ -171,6 +170,24 @@ void HolderWindow::onCurrentHolderChanged()
     m_dependents->setHolder(id, splitPlanText(m_plano->currentText()).id, m_parcela->value());
     m_notes->setHolder(id, m_titular->text(), contract);
     showCounter();
+}
+
+void HolderWindow::buscaAvancada()
+{
+    m_searchField->clear();
+    AdvancedSearchWindow search(
+        m_session, [this](qint64 id) { showChosenHolder(id); }, this);
+    // This window, not the main one, is dimmed: the holder comes back here.
+    m_session.openWindow(search, this, u"ACESSOU BUSCA AVANÇADA VIA CADASTRO"_s);
+}
+
+void HolderWindow::showChosenHolder(qint64 id)
+{
+    // As a code search: the list switches to "Código" and the box is left empty. The holder is
+    // found by its whole code, never by the first code that merely starts with it.
+    m_searchKind->setCurrentIndex(int(SearchBy::Codigo));
+    m_searchField->clear();
+    moveToId(id);
 }
 
 void HolderWindow::chooseHolder()

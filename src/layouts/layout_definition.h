@@ -181,7 +181,18 @@ public:
     double heightMm;
     bool visible = true;
     QString groupField; // GroupHeader: the key
+    // Group headers and details: printed only for rows whose `onlyField` reads `onlyValue`, so
+    // one row set can carry several sections (a holder's dependents, then their notes).
+    QString onlyField;
+    QString onlyValue;
     std::deque<Element> elements;
+
+    Band& onlyWhere(const QString& field, const QString& value)
+    {
+        onlyField = field;
+        onlyValue = value;
+        return *this;
+    }
 
     // Hidden bands and bands of height 0 take no room and print nothing.
     bool printable() const { return visible && heightMm > 0.0; }

@@ -211,15 +211,22 @@ void ReportDocument::paginate()
     for (int row = m_firstRow; row < end; ++row) {
         BandList block;
         bool changed = row == m_firstRow;
+        const auto printsFor = [&](size_t band) {
+            const Band& b = m_layout.bands()[band];
+            return b.onlyField.isEmpty() || formatField(m_rows, row, b.onlyField) == b.onlyValue;
+        };
         for (size_t i = 0; i < groups.size(); ++i) {
             const QString key = formatField(m_rows, row, m_layout.bands()[groups[i]].groupField);
             // A change at one level restarts every level below it.
             changed = changed || key != keys[i];
             keys[i] = key;
-            if (changed)
+            if (changed && printsFor(groups[i]))
                 block.push_back(groups[i]);
         }
-        block.insert(block.end(), details.begin(), details.end());
+        for (size_t i : details) {
+            if (printsFor(i))
+                block.push_back(i);
+        }
         double blockHeight = 0;
         for (size_t i : block)
             blockHeight += rowHeight(i, row);

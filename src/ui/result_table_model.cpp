@@ -10,19 +10,23 @@ using namespace Qt::StringLiterals;
 
 namespace zova {
 
-namespace {
-
-// A masked field saved empty keeps its punctuation ("  .  .  -" for a CPF); the grid shows it empty.
 bool isBlankMaskText(const QString& text)
 {
-    if (!text.contains(u' '))
+    if (!text.contains(u' ') && !text.contains(u'_'))
         return false;
     for (QChar c : text) {
-        if (c != u' ' && c != u'.' && c != u'-' && c != u'/' && c != u'(' && c != u')')
+        if (c != u' ' && c != u'_' && c != u'.' && c != u'-' && c != u'/' && c != u'(' && c != u')')
             return false;
     }
     return true;
 }
+
+QString unlessBlankMask(const QString& text)
+{
+    return isBlankMaskText(text) ? QString() : text;
+}
+
+namespace {
 
 QString paddedInteger(qint64 n, int digits)
 {

@@ -96,6 +96,11 @@ private:
     RowFont m_font;
 };
 
+// A masked field saved empty keeps its punctuation ("   .   .   -  " for a CPF, "(  )     -    " for a
+// phone); grids and printed documents show it empty.
+bool isBlankMaskText(const QString& text);
+QString unlessBlankMask(const QString& text);
+
 // Sets a view up as the program's grids are: the model, whole-row selection, read-only,
 // alternating rows, no row header, and columns as wide as their titles and samples.
 void setupGrid(QTableView& view, ResultTableModel& model);

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "holders/holder_search_window.h"
 #include "holders/holder_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -331,6 +332,49 @@ TEST_F(MainWindowTest, HolderWindowKeepsTheMainWindowInStep)
     EXPECT_EQ(main.selectedHolderId(), 1);
     EXPECT_TRUE(main.searchField()->text().isEmpty()) << "no stale search beside the chosen holder";
     EXPECT_EQ(conn().query(u"select count(*) from clientes"_s).integer(0, 0), 1);
+}
+
+// Both searches of the main window hand the chosen holder back to it, by its whole code.
+TEST_F(MainWindowTest, SearchesHandTheChosenHolderToTheMainWindow)
+{
+    registerRegistrationWindows(main);
+    session.setMainWindow(&main);
+    holder(1, u"ANA"_s);
+    holder(12, u"JOAO"_s);
+    holder(120, u"BENEDITO"_s);
+    conn().exec(u"insert into dependentes (id, id_cliente, nome, status) values (1, 12, 'LIA', 'ATIVO')"_s);
+    open();
+    main.selectHolder(1);
+    session.setOperatorLabel(u"MARIA"_s);
+    main.searchField()->setText(u"AN"_s);
+    opener.onOpen = [&](QDialog& d) {
+        EXPECT_LT(main.windowOpacity(), 0.5);
+        if (auto* byDependent = qobject_cast<DependentSearchWindow*>(&d)) {
+            byDependent->dependentList()->setCurrentText(u"LIA"_s);
+            byDependent->Consulta();
+            emit byDependent->grid()->doubleClicked(byDependent->model()->index(0, 0));
+        } else if (auto* advanced = qobject_cast<AdvancedSearchWindow*>(&d)) {
+            EXPECT_TRUE(main.searchField()->text().isEmpty()) << "emptied before the search opens";
+            advanced->nameField()->setText(u"AN"_s);
+            advanced->Consulta();
+            emit advanced->grid()->doubleClicked(advanced->model()->index(0, 0));
+        }
+        return 0;
+    };
+    main.trigger(u"&BUSCA POR DEPENDENTE"_s);
+    EXPECT_EQ(main.selectedHolderId(), 12);
+    EXPECT_EQ(main.searchKind()->currentText(), u"Código"_s);
+    EXPECT_TRUE(main.searchField()->text().isEmpty());
+    main.searchField()->setText(u"1"_s);
+    main.trigger(u"BUSCA A&VANÇADA"_s);
+    EXPECT_EQ(main.selectedHolderId(), 1);
+    EXPECT_EQ(main.windowOpacity(), 1.0);
+    EXPECT_EQ(
+        opener.opened, (QStringList { u"zova::DependentSearchWindow"_s, u"zova::AdvancedSearchWindow"_s }));
+    const ResultSet log = conn().query(u"select acao from log order by codigo"_s);
+    ASSERT_EQ(log.rowCount(), 2);
+    EXPECT_EQ(log.text(0, 0), u"ACESSOU BUSCA POR DEPENDENTE"_s);
+    EXPECT_EQ(log.text(1, 0), u"ACESSOU BUSCA AVANÇADA"_s);
 }
 
 } // namespace
