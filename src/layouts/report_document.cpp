@@ -13,6 +13,10 @@
 #include <QPrinter>
 #include <QTextLayout>
 #include <algorithm>
+#include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +57,7 @@ QRectF toUnits(const QRectF& mm)
         mm.x() * kUnitsPerMm, mm.y() * kUnitsPerMm, mm.width() * kUnitsPerMm, mm.height() * kUnitsPerMm);
 }
 
-QFont fontFor(const TextStyle& style)
+QFont makeFont(const TextStyle& style)
 {
     QFont font(style.family);
     // Points to hundredths of a millimetre.
@@ -64,31 +68,98 @@ QFont fontFor(const TextStyle& style)
     return font;
 }
 
+// A report uses a handful of styles for hundreds of thousands of texts: build each font once.
+QFont fontFor(const TextStyle& style)
+{
+    struct Cached {
+        QString family;
+        double pointSize;
+        bool bold;
+        bool italic;
+        QFont font;
+    };
+    thread_local std::vector<Cached> cache;
+    for (const Cached& c : cache) {
+        if (c.pointSize == style.pointSize && c.bold == style.bold && c.italic == style.italic
+            && c.family == style.family)
+            return c.font;
+    }
+    if (cache.size() >= 64)
+        cache.clear();
+    cache.push_back({ style.family, style.pointSize, style.bold, style.italic, makeFont(style) });
+    return cache.back().font;
+}
+
+// Texts that can take the quick way: one line with nothing QPainter::drawText would treat
+// specially.
+bool isPlainLine(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+    });
+}
+
+// One line, cut with "…" when too long, placed as QPainter::drawText places it; laid out once,
+// where measuring, eliding and drawing would shape the text three times.
+void drawPlainLine(
+    QPainter& p, const QRectF& area, const QString& text, const QFont& font, Qt::Alignment align)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true); // keeps the shaped glyphs for draw()
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.naturalTextWidth() > area.width()) {
+        const QString cut = QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width());
+        if (cut != text) {
+            drawPlainLine(p, area, cut, font, align);
+            return;
+        }
+    }
+    const double width = line.naturalTextWidth();
+    double x = area.left();
+    if (align & Qt::AlignRight)
+        x = area.right() - width;
+    else if (align & Qt::AlignHCenter)
+        x = area.left() + (area.width() - width) / 2;
+    double y = area.top();
+    if (align & Qt::AlignBottom)
+        y = area.bottom() - line.height();
+    else if (align & Qt::AlignVCenter)
+        y = area.top() + (area.height() - line.height()) / 2;
+    layout.draw(&p, QPointF(x, y));
+}
+
 void drawText(QPainter& p, const QRectF& box, const QString& text, const TextStyle& style)
 {
     if (style.background.isValid())
         p.fillRect(box, style.background);
     if (text.isEmpty())
         return;
-    p.save();
+    // No save/restore around plain text: in a PDF each one re-emits the graphics state, and the
+    // other elements set the pen and brush they draw with.
+    const bool rotated = style.rotation != 0;
+    if (rotated)
+        p.save();
     const QFont font = fontFor(style);
     p.setFont(font);
     p.setPen(style.color);
     QRectF area = box;
-    if (style.rotation != 0) {
+    if (rotated) {
         p.translate(box.center());
         p.rotate(-style.rotation);
         area = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
     }
-    int flags = static_cast<int>(style.alignment);
-    QString shown = text;
-    if (style.wordWrap) {
-        flags |= Qt::TextWordWrap;
-    } else {
-        shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width());
-    }
-    p.drawText(area, flags, shown);
-    p.restore();
+    if (style.wordWrap)
+        p.drawText(area, static_cast<int>(style.alignment) | Qt::TextWordWrap, text);
+    else if (isPlainLine(text))
+        drawPlainLine(p, area, text, font, style.alignment);
+    else
+        p.drawText(area, static_cast<int>(style.alignment),
+            QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width()));
+    if (rotated)
+        p.restore();
 }
 
 // The lines a stretching text takes in a box of the given width: a new line at each line break,
@@ -117,6 +188,21 @@ QStringList wrappedLines(const QString& text, const TextStyle& style, double wid
             lines << QString();
     }
     return lines;
+}
+
+// Qt's PDF engine takes two 16 MB buffers to compress every page and frees them again; glibc
+// hands such blocks back to the kernel each time, which cost a long report a third of its time.
+// Keeping them in the heap makes the next page reuse them (the pages are never touched, so the
+// memory the program uses stays the same).
+void keepPageBuffersInHeap()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
 }
 
 double lineStepMm(const TextStyle& style)
@@ -430,6 +516,7 @@ bool ReportDocument::print(QPagedPaintDevice& device, int fromPage, int toPage) 
     } else {
         device.setPageLayout(pageLayout());
     }
+    keepPageBuffersInHeap();
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? std::min(toPage, pageCount()) - 1 : pageCount() - 1;
     QPainter painter;
