@@ -168,3 +168,64 @@ TEST(ReportEngine, PaperSizesAndOrientationReachThePdf)
         EXPECT_EQ(test::pdfPageSize(path), c.size);
     }
 }
+
+namespace {
+
+struct WordBox {
+    QString text;
+    double left, top, right, bottom; // millimetres from the sheet's corner
+};
+
+QList<WordBox> wordBoxes(const QString& pdf)
+{
+    const QString html = test::runTool(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s });
+    static const QRegularExpression word(
+        uR"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re"_s);
+    QList<WordBox> out;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        const auto mm = [&](int i) { return m.captured(i).toDouble() * 25.4 / 72.0; };
+        out.push_back({ m.captured(5), mm(1), mm(2), mm(3), mm(4) });
+    }
+    return out;
+}
+
+} // namespace
+
+// Single-line texts take a quicker path than wrapped ones; they must still land where the
+// alignment puts them and stay inside their box when cut.
+TEST(ReportEngine, PlacesOneLineTextsByAlignmentAndCutsLongOnesInsideTheBox)
+{
+    ReportLayout layout = listingLayout();
+    Band& band = layout.addBand(BandKind::Detail, 20, u"rows"_s);
+    band.field(QRectF(0, 0, 60, 10), u"a"_s);
+    band.field(QRectF(60, 0, 60, 10), u"b"_s, TextStyle().align(Qt::AlignHCenter));
+    band.field(QRectF(120, 0, 60, 10), u"c"_s, TextStyle().align(Qt::AlignRight));
+    band.field(QRectF(0, 10, 30, 10), u"d"_s);
+    band.field(QRectF(60, 10, 60, 10), u"e"_s);
+    ResultSet rows({ { u"a"_s }, { u"b"_s }, { u"c"_s }, { u"d"_s }, { u"e"_s } });
+    rows.appendRow(QStringList { u"ESQUERDA"_s, u"CENTRO"_s, u"DIREITA"_s,
+        u"NOME COMPRIDO DEMAIS PARA UMA CAIXA ESTREITA"_s, u"LINHA UM\nLINHA DOIS"_s });
+    ReportDocument doc(std::move(layout), rows);
+    PdfFolder folder;
+    const QString pdf = folder.path(u"align.pdf"_s);
+    ASSERT_TRUE(doc.writePdf(pdf));
+    const double left = doc.layout().page.contentRectMm().left();
+    const double top = doc.layout().page.contentRectMm().top();
+    QHash<QString, WordBox> at;
+    for (const WordBox& w : wordBoxes(pdf))
+        at.insert(w.text, w);
+    ASSERT_TRUE(at.contains(u"ESQUERDA"_s) && at.contains(u"CENTRO"_s) && at.contains(u"DIREITA"_s));
+    EXPECT_NEAR(at[u"ESQUERDA"_s].left, left, 0.3);
+    EXPECT_NEAR((at[u"CENTRO"_s].left + at[u"CENTRO"_s].right) / 2, left + 90, 0.3);
+    EXPECT_NEAR(at[u"DIREITA"_s].right, left + 180, 0.3);
+    EXPECT_NEAR((at[u"CENTRO"_s].top + at[u"CENTRO"_s].bottom) / 2, top + 5, 0.6);
+    // The long name is cut with an ellipsis and ends inside its 30 mm.
+    const QList<WordBox> all = wordBoxes(pdf);
+    const auto cut
+        = std::find_if(all.begin(), all.end(), [](const WordBox& w) { return w.text.endsWith(u'…'); });
+    ASSERT_NE(cut, all.end());
+    EXPECT_LE(cut->right, left + 30 + 0.1);
+    EXPECT_FALSE(at.contains(u"ESTREITA"_s));
+    // A text with a line break still prints (the general path).
+    EXPECT_TRUE(at.contains(u"UM"_s));
+}
