@@ -7,6 +7,7 @@
 #include "layouts/listing_layout.h"
 #include "layouts/report_document.h"
 #include "receipts/booklet_history_window.h"
+#include "receipts/external_receipts_window.h"
 #include "reports/batch_inactivation_window.h"
 #include "reports/contracts_period_window.h"
 #include "reports/direct_listings.h"
@@ -31,12 +32,10 @@ using namespace zova::bench;
 
 namespace {
 
-// Milliseconds per run of `sql` through the mariadb client: `runs` copies in one client call.
-double clientFloor(const ConnectionParams& p, const QString& sql, int runs)
+// Milliseconds for the mariadb client to run `sql` once, its rows printed to nowhere; the
+// client's own start and login included (see ClientTimer).
+double clientOnce(const ConnectionParams& p, const QString& sql)
 {
-    QString script;
-    for (int i = 0; i < runs; ++i)
-        script += sql + u";\n"_s;
     QProcess client;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(u"MYSQL_PWD"_s, p.password);
@@ -47,11 +46,54 @@ double clientFloor(const ConnectionParams& p, const QString& sql, int runs)
     client.start(u"mariadb"_s,
         { u"--batch"_s, u"-h"_s, p.host, u"-P"_s, QString::number(p.port), u"-u"_s, p.user, p.database });
     client.waitForStarted();
-    client.write(script.toUtf8());
+    client.write((sql + u";\n"_s).toUtf8());
     client.closeWriteChannel();
     client.waitForFinished(-1);
-    return msSince(t) / runs;
+    return msSince(t);
 }
+
+// Times a report and the same statement through the client in turns, so both meet the same load;
+// the client's figure has its start and login (a `select 1` timed in the same turn) taken off.
+class ClientTimer {
+public:
+    ClientTimer(ConnectionParams params, int runs)
+        : m_params(std::move(params))
+        , m_runs(runs)
+    {
+    }
+
+    // `run` returns the rows shown; `sql` is read after the first run (the window composes it).
+    void time(const char* name, const std::function<int()>& run, const std::function<QString()>& sql) const
+    {
+        std::vector<double> ms, client;
+        int rows = run(); // warms the server's cache, as for the client below
+        const QString statement = sql ? sql() : QString();
+        if (!statement.isEmpty())
+            clientOnce(m_params, statement);
+        for (int i = 0; i < m_runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            rows = run();
+            ms.push_back(msSince(t));
+            if (!statement.isEmpty()) {
+                const double start = clientOnce(m_params, u"select 1"_s);
+                client.push_back(std::max(0.0, clientOnce(m_params, statement) - start));
+            }
+        }
+        report(name, ms);
+        if (statement.isEmpty()) {
+            std::printf("%-34s %d rows\n", "", rows);
+            return;
+        }
+        const double floor = median(client);
+        std::printf("%-34s %d rows; mariadb client median %7.2f ms; ratio %.2f\n", "", rows, floor,
+            floor > 0 ? median(ms) / floor : 0.0);
+    }
+
+private:
+    ConnectionParams m_params;
+    int m_runs;
+};
 
 struct Row {
     const char* name;
@@ -97,6 +139,8 @@ int main(int argc, char** argv)
     QCommandLineParser args;
     addBenchOptions(args);
     args.addOption({ u"runs"_s, u"runs per report"_s, u"n"_s, u"5"_s });
+    args.addOption(
+        { u"only"_s, u"the reports whose names contain one of these texts (comma-separated)"_s, u"texts"_s });
     args.process(app);
     const int runs = std::max(1, args.value(u"runs"_s).toInt());
 
@@ -206,78 +250,96 @@ int main(int argc, char** argv)
             } },
     };
 
-    const ConnectionParams params = serverParams(args);
+    const ClientTimer timer(serverParams(args), runs);
+    const QStringList only = args.value(u"only"_s).split(u',', Qt::SkipEmptyParts);
+    const auto chosen = [&](const char* name) {
+        return only.isEmpty() || std::any_of(only.begin(), only.end(), [&](const QString& o) {
+            return QString::fromUtf8(name).contains(o);
+        });
+    };
     for (const Row& r : reports) {
+        if (!chosen(r.name))
+            continue;
         std::unique_ptr<ReportWindow> w(r.make(s));
-        std::vector<double> ms;
-        for (int i = 0; i <= runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            w->Consulta();
-            if (i > 0) // the first run warms the server's cache, as the floor's first copy does
-                ms.push_back(msSince(t));
-        }
-        report(r.name, ms);
-        std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", w->model()->rowCount(),
-            clientFloor(params, w->statementText(), runs));
+        timer.time(
+            r.name,
+            [&] {
+                w->Consulta();
+                return w->model()->rowCount();
+            },
+            [&] { return w->statementText(); });
     }
 
-    {
+    if (chosen("financeiro do titular")) {
         const qint64 holder = conn.query(u"select max(id_cliente) from boleto_fechado"_s).integer(0, 0);
-        std::vector<double> ms;
-        for (int i = 0; i <= runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            loadHolderFinance(conn, holder);
-            if (i > 0)
-                ms.push_back(msSince(t));
-        }
-        report("financeiro do titular", ms);
+        timer.time("financeiro do titular",
+            [&] {
+                loadHolderFinance(conn, holder);
+                return 1;
+            },
+            {});
     }
 
-    std::vector<double> ms;
-    int rows = 0;
-    for (int i = 0; i <= runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        rows = upToDateHolders(conn, today).rowCount();
-        if (i > 0)
-            ms.push_back(msSince(t));
+    if (chosen("adimplentes - relação")) {
+        timer.time(
+            "adimplentes - relação", [&] { return upToDateHolders(conn, today).rowCount(); },
+            [&] {
+                return conn.compose(
+                    u"select clientes.id, clientes.titular, clientes.telefone, clientes.cidade, "
+                    u"clientes.uf from clientes where clientes.status = 'ATIVO' and not exists "
+                    u"(select 1 from boleto where boleto.id_cliente = clientes.id and "
+                    u"boleto.vencimento_parcela_boleto < ? and boleto.status_parcela_boleto = "
+                    u"'PENDENTE') order by clientes.titular asc, clientes.id",
+                    { today });
+            });
     }
-    report("adimplentes - relação", ms);
-    const QString sql = conn.compose(
-        u"select clientes.id, clientes.titular, clientes.telefone, clientes.cidade, clientes.uf from "
-        u"clientes "
-        u"where clientes.status = 'ATIVO' and not exists (select 1 from boleto where boleto.id_cliente = "
-        u"clientes.id "
-        u"and boleto.vencimento_parcela_boleto < ? and boleto.status_parcela_boleto = 'PENDENTE') "
-        u"order by clientes.titular asc, clientes.id",
-        { today });
-    std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", rows, clientFloor(params, sql, runs));
+
+    // The external receipts of a year, every collector and city, as "&CONSULTAR" lists them.
+    if (chosen("recebimentos externos (um ano)")) {
+        ExternalReceiptsWindow w(s);
+        w.fromDate()->setDate(today.addYears(-1));
+        w.toDate()->setDate(today);
+        timer.time(
+            "recebimentos externos (um ano)",
+            [&] {
+                w.Carrega();
+                return w.model()->rowCount();
+            },
+            [&] {
+                return conn.compose(
+                    u"select Codigo, Data, Cobrador, Cidade, ValorBruto, Comissao, Despesas, "
+                    u"DescDespesa, Ticket, ValorLiquido from externo where Data between ? and ? "
+                    u"order by Data desc, Codigo desc"_s,
+                    { today.addYears(-1), today });
+            });
+    }
 
     // The booklet history of the holder with the most closed installments.
-    const qint64 holder
-        = conn.query(
-                  u"select id_cliente from boleto_fechado group by id_cliente order by count(*) desc limit 1"_s)
-              .integer(0, 0);
-    ms.clear();
-    for (int i = 0; i <= runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+    if (chosen("histórico de carnês")) {
+        const qint64 holder
+            = conn.query(
+                      u"select id_cliente from boleto_fechado group by id_cliente order by count(*) desc limit 1"_s)
+                  .integer(0, 0);
+        QElapsedTimer opening;
+        opening.start();
         BookletHistoryWindow w(s, holder, u"BENCH"_s);
-        if (i > 0)
-            ms.push_back(msSince(t));
-        rows = w.model()->rowCount();
+        std::printf("%-34s %7.2f ms\n", "histórico de carnês: janela aberta", msSince(opening));
+        timer.time(
+            "histórico de carnês (consulta)",
+            [&] {
+                w.Consulta();
+                return w.model()->rowCount();
+            },
+            [&] {
+                return conn.compose(
+                    u"select cidade, uf, parcela_boleto, valor_parcela_boleto, "
+                    u"vencimento_parcela_boleto, pgto_parcela_boleto, status_parcela_boleto, "
+                    u"f_pagamento from clientes, boleto_fechado where id = id_cliente and id = ? "
+                    u"order by vencimento_parcela_boleto, parcela_boleto asc",
+                    { holder });
+            });
     }
-    report("histórico de carnês (janela)", ms);
-    std::printf("%-34s %d rows; mariadb client %7.2f ms\n", "", rows,
-        clientFloor(params,
-            conn.compose(
-                u"select cidade, uf, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto, "
-                u"pgto_parcela_boleto, status_parcela_boleto, f_pagamento from clientes, boleto_fechado "
-                u"where id = id_cliente and id = ? order by vencimento_parcela_boleto, parcela_boleto asc",
-                { holder }),
-            runs));
-    timeRouteListPdf(conn, std::min(runs, 3));
+    if (chosen("10.000 titulares em PDF"))
+        timeRouteListPdf(conn, std::min(runs, 3));
     return 0;
 }

@@ -34,7 +34,7 @@ constexpr int kConnections = 2;
 
 const QStringList kTablesWritten = { u"planos"_s, u"cobradores"_s, u"vendedores"_s, u"operador"_s,
     u"parametros"_s, u"clientes"_s, u"dependentes"_s, u"boleto"_s, u"boleto_fechado"_s, u"boleto_atrasado"_s,
-    u"historico"_s, u"carne_entregue"_s, u"caixa"_s, u"adesao"_s, u"log"_s };
+    u"historico"_s, u"carne_entregue"_s, u"caixa"_s, u"adesao"_s, u"log"_s, u"externo"_s };
 
 const QStringList kAccessTexts = { u"ACESSOU RELATÓRIO DE CAIXA"_s, u"ACESSOU RELATÓRIO DE ATRASADOS"_s,
     u"ACESSOU CARNÊ COM PARCELAS PENDENTES"_s, u"ACESSOU HISTÓRICO DE CARNÊS"_s, u"ACESSOU BUSCA AVANÇADA"_s,
@@ -223,6 +223,40 @@ void writeLog(const Output& out, Random& rng, const Settings& s, const Registry&
     log.flush();
     report.rows.emplace_back(log.table(), log.rows());
 }
+// Every Saturday each collector settles up with the office for each city he visits (now and
+// then a week is skipped): what he collected, his commission, sometimes fuel or a meal, and the
+// stubs he handed in. Drawn from a generator of its own so the other tables stay as they were.
+void writeExternalReceipts(const Output& out, const Settings& s, const Registry& reg, DataGenReport& report)
+{
+    Random rng(s.seed ^ 0x5eedull);
+    static const QStringList kExpenses
+        = { u"COMBUSTÍVEL"_s, u"ALMOÇO"_s, u"CONSERTO DA MOTO"_s, u"PEDÁGIO"_s };
+    BulkInsert externo(out, u"externo"_s);
+    QDate day = s.today.addYears(s.demo ? -3 : -6);
+    day = day.addDays((Qt::Saturday - day.dayOfWeek() + 7) % 7);
+    qint64 codigo = 0;
+    for (; day <= s.today; day = day.addDays(7)) {
+        for (int city = 0; city < reg.cityCollector.size(); ++city) {
+            if (!rng.chance(0.85))
+                continue;
+            const Money gross = Money::fromCents(rng.between(300, 4000) * 100 + rng.below(100));
+            const Money rate = Money::fromCents(rng.pick(QList<int> { 10, 12, 15 }));
+            const Money commission = gross.times(rate).roundedToCents();
+            const bool spent = rng.chance(0.3);
+            const Money expenses = spent ? Money::fromCents(rng.between(20, 150) * 100) : Money();
+            externo.row().num(++codigo).date(day).literal(reg.collectors[reg.cityCollector[city]].literal);
+            externo.money(gross).money(commission).money(gross.times(commission).dividedBy(100));
+            if (spent)
+                externo.money(expenses).text(rng.pick(kExpenses));
+            else
+                externo.null().text(QString());
+            externo.num(rng.between(10, 200)).money(gross - commission - expenses).text(cities()[city].name);
+            externo.end();
+        }
+    }
+    externo.flush();
+    report.rows.emplace_back(externo.table(), externo.rows());
+}
 } // namespace
 } // namespace datagen
 
@@ -254,6 +288,7 @@ DataGenReport generateData(Connection& conn, const DataGenOptions& options)
         writeHolders(out, rng, reg, s, ledger, report);
         writeCash(out, reg, ledger, report);
         writeLog(out, rng, s, reg, ledger, report);
+        writeExternalReceipts(out, s, reg, report);
         pipeline.drain();
         QElapsedTimer indexTimer;
         indexTimer.start();

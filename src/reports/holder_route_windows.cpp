@@ -194,25 +194,28 @@ bool BookletsByYearReportWindow::prepareQuery()
 
 void BookletsByYearReportWindow::composeQuery(SqlText& sql) const
 {
-    sql.add(u"select clientes.id, clientes.titular, clientes.cidade, clientes.cobrador, "
-            u"min(boleto.vencimento_parcela_boleto) as PrimeiraParcela from clientes, boleto");
-    sql.condition(u"clientes.id = boleto.id_cliente");
+    // The year's open installments are grouped per holder from the status and due-date key alone
+    // before any holder is read: starting from the holders would read every installment they have.
+    sql.add(
+        u"select clientes.id, clientes.titular, clientes.cidade, clientes.cobrador, abertas.PrimeiraParcela "
+        u"from clientes join (select id_cliente, min(vencimento_parcela_boleto) as PrimeiraParcela "
+        u"from boleto where status_parcela_boleto = ?",
+        { u"PENDENTE"_s });
     bool isYear = false;
     const int year = m_year->text().toInt(&isYear);
-    if (isYear && year > 0) // a range the due-date index serves
-        sql.condition(
-            u"boleto.vencimento_parcela_boleto between ? and ?", { QDate(year, 1, 1), QDate(year, 12, 31) });
+    if (isYear && year > 0)
+        sql.add(
+            u" and vencimento_parcela_boleto between ? and ?", { QDate(year, 1, 1), QDate(year, 12, 31) });
     else
-        sql.condition(u"year(boleto.vencimento_parcela_boleto) = ?", { m_year->text() });
-    sql.condition(u"boleto.status_parcela_boleto = ?", { u"PENDENTE"_s });
+        sql.add(u" and year(vencimento_parcela_boleto) = ?", { m_year->text() });
+    sql.add(u" group by id_cliente) as abertas on abertas.id_cliente = clientes.id");
     if (const QString city = listValue(m_city); !city.isEmpty())
         sql.condition(u"clientes.cidade = ?", { city });
     if (const QString collector = listValue(m_collector); !collector.isEmpty())
         sql.condition(u"clientes.cobrador = ?", { collector });
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     // One line per holder: two holders of the same name each keep theirs.
-    sql.add(
-        u" group by clientes.id order by clientes.titular, clientes.cobrador, clientes.cidade, clientes.id");
+    sql.add(u" order by clientes.titular, clientes.cobrador, clientes.cidade, clientes.id");
 }
 
 QString BookletsByYearReportWindow::filterLine() const
