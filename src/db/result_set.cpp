@@ -56,6 +56,17 @@ QString ResultSet::text(int row, int col) const
     return QString::fromUtf8(raw(row, col));
 }
 
+QStringList ResultSet::distinctTexts() const
+{
+    QStringList values;
+    for (int row = 0; row < m_rowCount; ++row) {
+        const QString v = text(row, 0).trimmed();
+        if (!v.isEmpty() && !values.contains(v))
+            values << v;
+    }
+    return values;
+}
+
 qint64 ResultSet::integer(int row, int col) const
 {
     const QByteArrayView v = raw(row, col);

@@ -40,6 +40,9 @@ public:
 
     QString text(int row, int col) const;
     QString text(int row, QStringView name) const { return text(row, requireColumn(name)); }
+    // The first column's texts, trimmed, without the empty ones and without repeats, in row order
+    // (what a pick list offers).
+    QStringList distinctTexts() const;
     qint64 integer(int row, int col) const;
     qint64 integer(int row, QStringView name) const { return integer(row, requireColumn(name)); }
     std::optional<qint64> optInteger(int row, QStringView name) const;

@@ -5,20 +5,6 @@
 using namespace Qt::StringLiterals;
 
 namespace zova {
-namespace {
-
-QStringList trimmedValues(const ResultSet& rows)
-{
-    QStringList values;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString v = rows.text(r, 0).trimmed();
-        if (!v.isEmpty() && !values.contains(v))
-            values << v;
-    }
-    return values;
-}
-
-} // namespace
 
 Money ExternalReceipt::liquido() const
 {
@@ -74,27 +60,29 @@ ExternalReceiptTotals totalExternalReceipts(const ResultSet& rows)
 
 QStringList holderCollectors(Connection& conn)
 {
-    return trimmedValues(conn.query(
-        u"select distinct cobrador from clientes where cobrador <> ? order by cobrador asc"_s, { u"" }));
+    return conn
+        .query(u"select distinct cobrador from clientes where cobrador <> ? order by cobrador asc"_s, { u"" })
+        .distinctTexts();
 }
 
 QStringList collectorCities(Connection& conn, const QString& cobrador)
 {
-    return trimmedValues(
-        conn.query(u"select distinct clientes.cidade from clientes where clientes.cidade <> ? "
-                   u"and clientes.status = ? and ucase(clientes.cobrador) = ? "
-                   u"order by clientes.cidade asc"_s,
-            { u"", u"ATIVO", cobrador.toUpper() }));
+    return conn
+        .query(u"select distinct clientes.cidade from clientes where clientes.cidade <> ? "
+               u"and clientes.status = ? and ucase(clientes.cobrador) = ? "
+               u"order by clientes.cidade asc"_s,
+            { u"", u"ATIVO", cobrador.toUpper() })
+        .distinctTexts();
 }
 
 QStringList receiptCollectors(Connection& conn)
 {
-    return trimmedValues(conn.query(u"select distinct cobrador from externo order by cobrador asc"_s));
+    return conn.query(u"select distinct cobrador from externo order by cobrador asc"_s).distinctTexts();
 }
 
 QStringList receiptCities(Connection& conn)
 {
-    return trimmedValues(conn.query(u"select distinct cidade from externo order by cidade asc"_s));
+    return conn.query(u"select distinct cidade from externo order by cidade asc"_s).distinctTexts();
 }
 
 } // namespace zova

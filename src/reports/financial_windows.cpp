@@ -25,16 +25,17 @@ QString statusCondition(PaymentMapWindow::Kind kind)
     return kind == PaymentMapWindow::Kind::Active ? u"clientes.status = ?"_s : u"clientes.status <> ?"_s;
 }
 
-// Distinct trimmed values of one holder column, in the server's order.
+// Trimmed values of one holder column (each once when `distinct`), in the server's order.
 QStringList holderValues(Connection& conn, const QString& column, PaymentMapWindow::Kind kind, bool distinct)
 {
     const QString sql = u"select "_s + (distinct ? u"distinct "_s : QString()) + u"clientes."_s + column
         + u" from clientes where "_s + statusCondition(kind) + u" order by clientes."_s + column + u" asc"_s;
     const ResultSet rows = conn.query(sql, { u"ATIVO"_s });
+    if (distinct)
+        return rows.distinctTexts();
     QStringList values;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString v = rows.text(r, 0).trimmed();
-        if (!v.isEmpty() && (!distinct || !values.contains(v)))
+        if (const QString v = rows.text(r, 0).trimmed(); !v.isEmpty())
             values << v;
     }
     return values;

@@ -19,17 +19,20 @@ namespace {
 
 QStringList activeHolderSellers(Connection& conn)
 {
-    return distinctValues(conn.query(
-        u"select distinct clientes.vendedor from clientes where clientes.status = ? order by clientes.vendedor asc"_s,
-        { u"ATIVO"_s }));
+    return conn
+        .query(
+            u"select distinct clientes.vendedor from clientes where clientes.status = ? order by clientes.vendedor asc"_s,
+            { u"ATIVO"_s })
+        .distinctTexts();
 }
 
 QStringList collectorsOfActiveHolders(Connection& conn)
 {
-    return distinctValues(
-        conn.query(u"select distinct clientes.cobrador from clientes where clientes.cobrador <> '' "
-                   u"and clientes.status = ? order by clientes.cobrador asc"_s,
-            { u"ATIVO"_s }));
+    return conn
+        .query(u"select distinct clientes.cobrador from clientes where clientes.cobrador <> '' "
+               u"and clientes.status = ? order by clientes.cobrador asc"_s,
+            { u"ATIVO"_s })
+        .distinctTexts();
 }
 
 // Refuses the query while a required list is empty.
@@ -166,10 +169,11 @@ QStringList BookletsByYearReportWindow::citiesOfCollector(Connection& conn) cons
     const QString collector = listValue(m_collector);
     if (collector.isEmpty())
         return activeHolderCities(conn);
-    return distinctValues(
-        conn.query(u"select distinct clientes.cidade from clientes where clientes.cobrador = ? "
-                   u"and clientes.status = ? order by clientes.cidade asc"_s,
-            { collector, u"ATIVO"_s }));
+    return conn
+        .query(u"select distinct clientes.cidade from clientes where clientes.cobrador = ? "
+               u"and clientes.status = ? order by clientes.cidade asc"_s,
+            { collector, u"ATIVO"_s })
+        .distinctTexts();
 }
 
 bool BookletsByYearReportWindow::eventFilter(QObject* watched, QEvent* event)

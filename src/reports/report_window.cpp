@@ -50,35 +50,28 @@ void fill(ReportLayout& layout, QStringView element, const QString& text)
 
 } // namespace
 
-QStringList distinctValues(const ResultSet& rows)
-{
-    QStringList values;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString v = rows.text(row, 0).trimmed();
-        if (!v.isEmpty() && !values.contains(v))
-            values << v;
-    }
-    return values;
-}
-
 QStringList activeHolderCities(Connection& conn)
 {
-    return distinctValues(conn.query(
-        u"select distinct clientes.cidade from clientes where clientes.status = ? order by clientes.cidade asc"_s,
-        { u"ATIVO"_s }));
+    return conn
+        .query(
+            u"select distinct clientes.cidade from clientes where clientes.status = ? order by clientes.cidade asc"_s,
+            { u"ATIVO"_s })
+        .distinctTexts();
 }
 
 QStringList activeHolderCollectors(Connection& conn)
 {
-    return distinctValues(conn.query(
-        u"select distinct clientes.cobrador from clientes where clientes.status = ? order by clientes.cobrador asc"_s,
-        { u"ATIVO"_s }));
+    return conn
+        .query(
+            u"select distinct clientes.cobrador from clientes where clientes.status = ? order by clientes.cobrador asc"_s,
+            { u"ATIVO"_s })
+        .distinctTexts();
 }
 
 QStringList everyHolderCity(Connection& conn)
 {
-    return distinctValues(
-        conn.query(u"select distinct clientes.cidade from clientes order by clientes.cidade asc"_s));
+    return conn.query(u"select distinct clientes.cidade from clientes order by clientes.cidade asc"_s)
+        .distinctTexts();
 }
 
 ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* parent)

@@ -36,8 +36,6 @@ using ListLoader = std::function<QStringList(Connection&)>;
 QStringList activeHolderCities(Connection& conn);
 QStringList activeHolderCollectors(Connection& conn);
 QStringList everyHolderCity(Connection& conn);
-// The first column of the rows as a list's values: trimmed, blanks and repeats left out.
-QStringList distinctValues(const ResultSet& rows);
 
 // The pattern of every report window: filters in a "CONSULTA" group, "&CONSULTAR" filling the
 // grid with the count (and, in money reports, the total), "&IMPRIMIR" querying again and

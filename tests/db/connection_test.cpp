@@ -125,6 +125,14 @@ TEST_F(ConnectionTest, NullAwareGettersAndServerErrorText)
     }
 }
 
+TEST_F(ConnectionTest, DistinctTextsAreTrimmedOnceEachInRowOrderWithoutBlanksOrNulls)
+{
+    const ResultSet rs
+        = conn().query(u"select ' LONDRINA ' union all select 'APUCARANA' union all select '' "
+                       u"union all select NULL union all select 'LONDRINA' union all select '   '"_s);
+    EXPECT_EQ(rs.distinctTexts(), (QStringList { u"LONDRINA"_s, u"APUCARANA"_s }));
+}
+
 TEST_F(ConnectionTest, TransactionRollsBackWhenLeftByAnException)
 {
     try {
