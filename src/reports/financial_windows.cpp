@@ -97,7 +97,7 @@ BarChart receivedPerMonth(const ResultSet& rows)
 }
 
 PaymentMapWindow::PaymentMapWindow(Session& session, Kind kind, QWidget* parent)
-    : ReportWindow(
+    : HolderFilterReportWindow(
         session, kind == Kind::Active ? u"MAPA DE PAGAMENTOS"_s : u"MAPA DE PENDÊNCIAS - INATIVOS"_s, parent)
     , m_kind(kind)
 {
@@ -134,7 +134,7 @@ bool PaymentMapWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_code && event->type() == QEvent::MouseButtonPress)
         m_code->clear();
-    return ReportWindow::eventFilter(watched, event);
+    return HolderFilterReportWindow::eventFilter(watched, event);
 }
 
 bool PaymentMapWindow::prepareQuery()
@@ -158,10 +158,7 @@ void PaymentMapWindow::composeQuery(SqlText& sql) const
             u"boleto.pgto_parcela_boleto from clientes, boleto");
     sql.condition(u"boleto.id_cliente = clientes.id");
     sql.condition(statusCondition(m_kind), { u"ATIVO"_s });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        sql.condition(u"clientes.cobrador = ?", { collector });
+    holderConditions(sql);
     if (const QString holder = listValue(m_holder); !holder.isEmpty())
         sql.condition(u"clientes.titular = ?", { holder });
     if (const QString code = m_code->text().trimmed(); !code.isEmpty())
@@ -186,14 +183,7 @@ QString PaymentMapWindow::printTitle() const
 {
     if (m_kind == Kind::Inactive)
         return u"MAPA DE PENDÊNCIAS - INATIVOS"_s;
-    const QString city = listValue(m_city);
-    const QString collector = listValue(m_collector);
-    QString title = u"MAPA DE PAGAMENTOS"_s;
-    if (!city.isEmpty())
-        title += u" - CIDADE: "_s + city;
-    if (!collector.isEmpty())
-        title += u" - COBRADOR: "_s + collector;
-    return title;
+    return u"MAPA DE PAGAMENTOS"_s + chosenCityAndCollector();
 }
 
 ReportLayout PaymentMapWindow::printLayout() const
@@ -214,7 +204,7 @@ bool PaymentMapWindow::fillPrint(ReportLayout& layout, const ResultSet& rows) co
 }
 
 ReceivablesWindow::ReceivablesWindow(Session& session, QWidget* parent)
-    : ReportWindow(session, u"CONTAS A RECEBER"_s, parent)
+    : PeriodReportWindow(session, u"CONTAS A RECEBER"_s, parent)
 {
     m_from = addDateFilter(u"DATA INICIAL"_s);
     m_to = addDateFilter(u"DATA FINAL"_s);
@@ -240,11 +230,8 @@ void ReceivablesWindow::composeQuery(SqlText& sql) const
             u"from clientes, boleto");
     sql.condition(u"boleto.id_cliente = clientes.id");
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
-    sql.condition(u"boleto.vencimento_parcela_boleto between ? and ?", { m_from->date(), m_to->date() });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        sql.condition(u"clientes.cobrador = ?", { collector });
+    periodCondition(sql, u"boleto.vencimento_parcela_boleto"_s);
+    holderConditions(sql);
     sql.condition(u"boleto.status_parcela_boleto = ?", { u"PENDENTE"_s });
     sql.add(u" order by boleto.vencimento_parcela_boleto asc, clientes.titular, clientes.id, "
             u"boleto.parcela_boleto");
@@ -252,12 +239,8 @@ void ReceivablesWindow::composeQuery(SqlText& sql) const
 
 QString ReceivablesWindow::printTitle() const
 {
-    QString title = u"CONTAS A RECEBER: "_s + dateShown(m_from) + u" A "_s + dateShown(m_to);
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        title += u" - CIDADE: "_s + city;
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        title += u" - COBRADOR: "_s + collector;
-    return title;
+    return u"CONTAS A RECEBER: "_s + dateShown(m_from) + u" A "_s + dateShown(m_to)
+        + chosenCityAndCollector();
 }
 
 ReportLayout ReceivablesWindow::printLayout() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "layouts/bar_chart.h"
-#include "reports/report_window.h"
+#include "reports/period_report_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,15 +15,13 @@ BarChart receivedPerMonth(const ResultSet& rows);
 // Every installment of the current booklet, paid or open, holder by holder, for the collectors'
 // rounds: of the active holders ("MAPA DE PAGAMENTOS") or of the others ("MAPA DE PENDÊNCIAS -
 // INATIVOS"). A holder is chosen by code or by name, never by both.
-class PaymentMapWindow : public ReportWindow {
+class PaymentMapWindow : public HolderFilterReportWindow {
     Q_OBJECT
 
 public:
     enum class Kind { Active, Inactive };
     explicit PaymentMapWindow(Session& session, Kind kind = Kind::Active, QWidget* parent = nullptr);
 
-    QComboBox* cityList() const { return m_city; }
-    QComboBox* collectorList() const { return m_collector; }
     QLineEdit* codeField() const { return m_code; }
     QComboBox* holderList() const { return m_holder; }
     // The received-per-month bars under the grid (the active holders' map only).
@@ -40,8 +38,6 @@ protected:
 
 private:
     Kind m_kind;
-    QComboBox* m_city;
-    QComboBox* m_collector;
     QLineEdit* m_code;
     QComboBox* m_holder;
     BarChartView* m_chart = nullptr;
@@ -49,27 +45,16 @@ private:
 
 // "CONTAS A RECEBER": the open installments of active holders falling due in the period, by
 // due date, with their total.
-class ReceivablesWindow : public ReportWindow {
+class ReceivablesWindow : public PeriodReportWindow {
     Q_OBJECT
 
 public:
     explicit ReceivablesWindow(Session& session, QWidget* parent = nullptr);
 
-    DateEdit* fromDate() const { return m_from; }
-    DateEdit* toDate() const { return m_to; }
-    QComboBox* cityList() const { return m_city; }
-    QComboBox* collectorList() const { return m_collector; }
-
 protected:
     void composeQuery(SqlText& sql) const override;
     QString printTitle() const override;
     ReportLayout printLayout() const override;
-
-private:
-    DateEdit* m_from;
-    DateEdit* m_to;
-    QComboBox* m_city;
-    QComboBox* m_collector;
 };
 
 } // namespace zova

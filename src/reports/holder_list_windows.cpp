@@ -16,7 +16,7 @@ HoldersReportWindow::HoldersReportWindow(Session& session, QWidget* parent)
 }
 
 HoldersReportWindow::HoldersReportWindow(Session& session, bool usedPlanOnly, QWidget* parent)
-    : ReportWindow(session,
+    : HolderFilterReportWindow(session,
         usedPlanOnly ? u"RELATÓRIO DE TITULARES - UTILIZARAM O PLANO"_s : u"RELATÓRIO DE TITULARES"_s, parent)
     , m_usedPlanOnly(usedPlanOnly)
 {
@@ -41,8 +41,7 @@ void HoldersReportWindow::composeQuery(SqlText& sql) const
         sql.condition(u"clientes.utilizou = ?", { u"SIM"_s });
     if (const QString status = listValue(m_status); !status.isEmpty())
         sql.condition(u"clientes.status = ?", { status });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
+    cityCondition(sql);
     sql.add(u" order by clientes.titular");
 }
 

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "reports/report_window.h"
+#include "reports/holder_filter_report_window.h"
 
 class QComboBox;
 
 namespace zova {
 
 // Holders by status and city: every holder when no filter is set, ordered by name.
-class HoldersReportWindow : public ReportWindow {
+class HoldersReportWindow : public HolderFilterReportWindow {
     Q_OBJECT
 
 public:
     explicit HoldersReportWindow(Session& session, QWidget* parent = nullptr);
 
     QComboBox* statusList() const { return m_status; }
-    QComboBox* cityList() const { return m_city; }
 
 protected:
     HoldersReportWindow(Session& session, bool usedPlanOnly, QWidget* parent);
@@ -26,7 +25,6 @@ protected:
 private:
     bool m_usedPlanOnly;
     QComboBox* m_status;
-    QComboBox* m_city;
 };
 
 // The same list narrowed to the holders who used the plan.

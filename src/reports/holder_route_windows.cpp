@@ -48,7 +48,7 @@ bool required(Session& session, QComboBox* list, const QString& value, const QSt
 } // namespace
 
 CollectorHoldersReportWindow::CollectorHoldersReportWindow(Session& session, QWidget* parent)
-    : ReportWindow(session, u"TITULARES DO COBRADOR"_s, parent)
+    : HolderFilterReportWindow(session, u"TITULARES DO COBRADOR"_s, parent)
 {
     m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
@@ -71,18 +71,14 @@ void CollectorHoldersReportWindow::composeQuery(SqlText& sql) const
         u"select clientes.titular, clientes.endereco, clientes.codrota, clientes.numero, clientes.bairro, "
         u"clientes.cidade, clientes.vencimento, clientes.cobrador from clientes");
     sql.condition(u"clientes.cobrador = ?", { listValue(m_collector) });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
+    cityCondition(sql);
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     sql.add(u" order by clientes.titular, clientes.cidade, clientes.vencimento");
 }
 
 QString CollectorHoldersReportWindow::printTitle() const
 {
-    QString title = u"TITULARES DO COBRADOR - COBRADOR: "_s + listValue(m_collector);
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        title += u" - CIDADE: "_s + city;
-    return title;
+    return u"TITULARES DO COBRADOR - COBRADOR: "_s + listValue(m_collector) + chosenCity();
 }
 
 ReportLayout CollectorHoldersReportWindow::printLayout() const
@@ -91,7 +87,7 @@ ReportLayout CollectorHoldersReportWindow::printLayout() const
 }
 
 SellerHoldersReportWindow::SellerHoldersReportWindow(Session& session, QWidget* parent)
-    : ReportWindow(session, u"TITULARES DO VENDEDOR"_s, parent)
+    : PeriodReportWindow(session, u"TITULARES DO VENDEDOR"_s, parent)
 {
     m_from = addDateFilter(u"DATA INICIAL"_s);
     m_to = addDateFilter(u"DATA FINAL"_s);
@@ -114,20 +110,16 @@ void SellerHoldersReportWindow::composeQuery(SqlText& sql) const
 {
     sql.add(u"select clientes.titular, clientes.endereco, clientes.numero, clientes.bairro, clientes.cidade, "
             u"clientes.codrota, clientes.vencimento, clientes.vendedor, clientes.datacontrato from clientes");
-    sql.condition(u"clientes.datacontrato between ? and ?", { m_from->date(), m_to->date() });
+    periodCondition(sql, u"clientes.datacontrato"_s);
     sql.condition(u"clientes.vendedor = ?", { listValue(m_seller) });
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
+    cityCondition(sql);
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     sql.add(u" order by clientes.titular, clientes.cidade, clientes.vencimento");
 }
 
 QString SellerHoldersReportWindow::printTitle() const
 {
-    QString title = u"TITULARES DO VENDEDOR - VENDEDOR: "_s + listValue(m_seller);
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        title += u" - CIDADE: "_s + city;
-    return title;
+    return u"TITULARES DO VENDEDOR - VENDEDOR: "_s + listValue(m_seller) + chosenCity();
 }
 
 ReportLayout SellerHoldersReportWindow::printLayout() const
@@ -136,7 +128,7 @@ ReportLayout SellerHoldersReportWindow::printLayout() const
 }
 
 BookletsByYearReportWindow::BookletsByYearReportWindow(Session& session, QWidget* parent)
-    : ReportWindow(session, u"TOTAL DE CARNÊS GERADOS POR ANO"_s, parent)
+    : HolderFilterReportWindow(session, u"TOTAL DE CARNÊS GERADOS POR ANO"_s, parent)
 {
     m_year = new QLineEdit(consultarButton()->parentWidget());
     m_year->setMaxLength(4);
@@ -183,7 +175,7 @@ bool BookletsByYearReportWindow::eventFilter(QObject* watched, QEvent* event)
         session().dialogs().warning(u"Atenção"_s, u"Insira somente valores numéricos!"_s);
         return true;
     }
-    return ReportWindow::eventFilter(watched, event);
+    return HolderFilterReportWindow::eventFilter(watched, event);
 }
 
 bool BookletsByYearReportWindow::prepareQuery()
@@ -213,10 +205,7 @@ void BookletsByYearReportWindow::composeQuery(SqlText& sql) const
     else
         sql.add(u" and year(vencimento_parcela_boleto) = ?", { m_year->text() });
     sql.add(u" group by id_cliente) as abertas on abertas.id_cliente = clientes.id");
-    if (const QString city = listValue(m_city); !city.isEmpty())
-        sql.condition(u"clientes.cidade = ?", { city });
-    if (const QString collector = listValue(m_collector); !collector.isEmpty())
-        sql.condition(u"clientes.cobrador = ?", { collector });
+    holderConditions(sql);
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     // One line per holder: two holders of the same name each keep theirs.
     sql.add(u" order by clientes.titular, clientes.cobrador, clientes.cidade, clientes.id");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/report_window.h"
+#include "reports/period_report_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -9,38 +9,28 @@ namespace zova {
 
 // The active holders of one collector (required), optionally in one city: the collector's
 // route list.
-class CollectorHoldersReportWindow : public ReportWindow {
+class CollectorHoldersReportWindow : public HolderFilterReportWindow {
     Q_OBJECT
 
 public:
     explicit CollectorHoldersReportWindow(Session& session, QWidget* parent = nullptr);
 
-    QComboBox* collectorList() const { return m_collector; }
-    QComboBox* cityList() const { return m_city; }
-
 protected:
     bool prepareQuery() override;
     void composeQuery(SqlText& sql) const override;
     QString printTitle() const override;
     ReportLayout printLayout() const override;
-
-private:
-    QComboBox* m_collector;
-    QComboBox* m_city;
 };
 
 // The active holders one seller (required) signed up in a period of contract dates, optionally
 // in one city.
-class SellerHoldersReportWindow : public ReportWindow {
+class SellerHoldersReportWindow : public PeriodReportWindow {
     Q_OBJECT
 
 public:
     explicit SellerHoldersReportWindow(Session& session, QWidget* parent = nullptr);
 
-    DateEdit* fromDate() const { return m_from; }
-    DateEdit* toDate() const { return m_to; }
     QComboBox* sellerList() const { return m_seller; }
-    QComboBox* cityList() const { return m_city; }
 
 protected:
     bool prepareQuery() override;
@@ -49,23 +39,18 @@ protected:
     ReportLayout printLayout() const override;
 
 private:
-    DateEdit* m_from;
-    DateEdit* m_to;
     QComboBox* m_seller;
-    QComboBox* m_city;
 };
 
 // Active holders with an open installment due in the year, once each: the list a collector
 // signs when taking the booklets out for delivery.
-class BookletsByYearReportWindow : public ReportWindow {
+class BookletsByYearReportWindow : public HolderFilterReportWindow {
     Q_OBJECT
 
 public:
     explicit BookletsByYearReportWindow(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* yearField() const { return m_year; }
-    QComboBox* collectorList() const { return m_collector; }
-    QComboBox* cityList() const { return m_city; }
 
 protected:
     bool prepareQuery() override;
@@ -80,8 +65,6 @@ private:
     QString filterLine() const;
 
     QLineEdit* m_year;
-    QComboBox* m_collector;
-    QComboBox* m_city;
 };
 
 } // namespace zova
