@@ -193,12 +193,7 @@ void PendingBookletsWindow::imprimirRelatorio()
         return;
     const ReportDocument document = bookletHistoryReport(m_model->result(), u"CARNÊ COM PARCELAS PENDENTES"_s,
         m_holderName, m_holderId, windowTitle(), m_session.clock().now());
-    if (!m_output) {
-        if (!m_defaultOutput)
-            m_defaultOutput = defaultReportOutput(m_session.dialogs());
-        m_output = m_defaultOutput.get();
-    }
-    m_output->present(document, this);
+    m_output.get(m_session.dialogs()).present(document, this);
 }
 
 void PendingBookletsWindow::imprimirParcela()

@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "db/result_set.h"
+#include "layouts/report_output.h"
 
 #include <QDate>
 #include <QDialog>
@@ -16,7 +17,6 @@ class QTableView;
 
 namespace zova {
 
-class ReportOutput;
 class ResultTableModel;
 class Session;
 
@@ -58,7 +58,7 @@ public:
     void imprimirParcela();
 
     // Where the printed list goes (not owned); by default the preview.
-    void setOutput(ReportOutput* output) { m_output = output; }
+    void setOutput(ReportOutput* output) { m_output.set(output); }
 
     QTableView* grid() const { return m_grid; }
     ResultTableModel* model() const { return m_model; }
@@ -82,8 +82,7 @@ private:
     QLabel* m_holder = nullptr;
     QLabel* m_count = nullptr;
     std::vector<QPushButton*> m_buttons;
-    ReportOutput* m_output = nullptr;
-    std::unique_ptr<ReportOutput> m_defaultOutput;
+    WindowReportOutput m_output;
 };
 
 } // namespace zova

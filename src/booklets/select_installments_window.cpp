@@ -104,11 +104,8 @@ void SelectInstallmentsWindow::Consulta()
         return;
     }
     m_holder->setText(m_holderName);
-    if (!m_output) {
-        m_defaultOutput = defaultReportOutput(m_session.dialogs());
-        m_output = m_defaultOutput.get();
-    }
-    printSelectedInstallments({ m_session, *m_output, this }, m_holderId, m_holderName, numbers);
+    printSelectedInstallments(
+        { m_session, m_output.get(m_session.dialogs()), this }, m_holderId, m_holderName, numbers);
 }
 
 } // namespace zova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/result_set.h"
+#include "layouts/report_output.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,7 +13,6 @@ class QTableView;
 
 namespace zova {
 
-class ReportOutput;
 class ResultTableModel;
 class Session;
 
@@ -33,7 +33,7 @@ public:
 
     // Where the stubs go (not owned); by default the preview, or PDF files when
     // ZOVA_REPORT_PDF_DIR is set.
-    void setOutput(ReportOutput* output) { m_output = output; }
+    void setOutput(ReportOutput* output) { m_output.set(output); }
 
     QTableView* grid() const { return m_grid; }
     QLabel* holderLabel() const { return m_holder; }
@@ -49,8 +49,7 @@ private:
     QLabel* m_holder;
     QPushButton* m_imprimir;
     QPushButton* m_sair;
-    std::unique_ptr<ReportOutput> m_defaultOutput;
-    ReportOutput* m_output = nullptr;
+    WindowReportOutput m_output;
 };
 
 } // namespace zova

@@ -7,15 +7,7 @@ using namespace Qt::StringLiterals;
 namespace zova {
 namespace {
 
-const TextStyle kCaption = TextStyle().size(6.5).setBold().inColor(QColor(0x33, 0x33, 0x33));
-const TextStyle kValue = TextStyle().size(8.5);
 const QColor kFill(0xdd, 0xdd, 0xdd);
-
-void captioned(Band& band, double x, double y, double w, const QString& caption, const QString& field)
-{
-    band.label(QRectF(x, y, w, 3.2), caption, kCaption);
-    band.field(QRectF(x, y + 3.2, w, 4.0), field, kValue);
-}
 
 struct MapColumn {
     double x, w;
@@ -32,17 +24,17 @@ void mapHolderBlock(ReportLayout& layout)
     Band& band = layout.addGroupHeader(u"id"_s, 30.0, u"holder"_s);
     const double w = layout.page.contentRectMm().width();
     band.line(QPointF(0, 0.6), QPointF(w, 0.6), 0.3);
-    captioned(band, 0, 1.5, 16, u"CÓD."_s, u"id"_s);
-    captioned(band, 16, 1.5, 84, u"TITULAR"_s, u"titular"_s);
+    addCaptionedField(band, 0, 1.5, 16, u"CÓD."_s, u"id"_s);
+    addCaptionedField(band, 16, 1.5, 84, u"TITULAR"_s, u"titular"_s);
     band.elements.back().style.setBold();
-    captioned(band, 100, 1.5, 50, u"COBRADOR"_s, u"cobrador"_s);
-    captioned(band, 150, 1.5, w - 150, u"TELEFONE"_s, u"telefone"_s);
-    captioned(band, 0, 9, 40, u"CELULAR"_s, u"celular"_s);
-    captioned(band, 40, 9, 110, u"ENDEREÇO"_s, u"endereco"_s);
-    captioned(band, 150, 9, w - 150, u"NÚM."_s, u"numero"_s);
-    captioned(band, 0, 16.5, 70, u"BAIRRO"_s, u"bairro"_s);
-    captioned(band, 70, 16.5, 80, u"CIDADE"_s, u"cidade"_s);
-    captioned(band, 150, 16.5, w - 150, u"CÓDIGO DE ROTA"_s, u"codrota"_s);
+    addCaptionedField(band, 100, 1.5, 50, u"COBRADOR"_s, u"cobrador"_s);
+    addCaptionedField(band, 150, 1.5, w - 150, u"TELEFONE"_s, u"telefone"_s);
+    addCaptionedField(band, 0, 9, 40, u"CELULAR"_s, u"celular"_s);
+    addCaptionedField(band, 40, 9, 110, u"ENDEREÇO"_s, u"endereco"_s);
+    addCaptionedField(band, 150, 9, w - 150, u"NÚM."_s, u"numero"_s);
+    addCaptionedField(band, 0, 16.5, 70, u"BAIRRO"_s, u"bairro"_s);
+    addCaptionedField(band, 70, 16.5, 80, u"CIDADE"_s, u"cidade"_s);
+    addCaptionedField(band, 150, 16.5, w - 150, u"CÓDIGO DE ROTA"_s, u"codrota"_s);
     const TextStyle head = TextStyle().size(7).setBold().align(Qt::AlignHCenter);
     for (const MapColumn& c : kMapColumns) {
         const QRectF box(c.x, 25, c.w, 4.5);

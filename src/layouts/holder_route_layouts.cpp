@@ -7,9 +7,6 @@ using namespace Qt::StringLiterals;
 namespace zova {
 namespace {
 
-const TextStyle kCaption = TextStyle().size(6.5).setBold().inColor(QColor(0x33, 0x33, 0x33));
-const TextStyle kValue = TextStyle().size(8.5);
-
 struct Captioned {
     double x;
     double w;
@@ -24,8 +21,8 @@ void captionedLine(Band& band, double y, double pageWidth, const std::vector<Cap
     for (size_t i = 0; i < items.size(); ++i) {
         const Captioned& c = items[i];
         const double w = i + 1 == items.size() ? pageWidth - c.x : c.w;
-        band.label(QRectF(c.x, y, w, 3.2), c.caption, kCaption);
-        band.field(QRectF(c.x, y + 3.2, w, 4.2), c.field, kValue);
+        band.label(QRectF(c.x, y, w, 3.2), c.caption, kBlockCaption);
+        band.field(QRectF(c.x, y + 3.2, w, 4.2), c.field, kBlockValue);
     }
 }
 
@@ -33,8 +30,8 @@ void captionedLine(Band& band, double y, double pageWidth, const std::vector<Cap
 void inlineField(Band& band, double x, double y, double captionWidth, double w, const QString& caption,
     const QString& field)
 {
-    band.label(QRectF(x, y, captionWidth, 4.2), caption, kCaption);
-    band.field(QRectF(x + captionWidth, y, w - captionWidth, 4.2), field, kValue);
+    band.label(QRectF(x, y, captionWidth, 4.2), caption, kBlockCaption);
+    band.field(QRectF(x + captionWidth, y, w - captionWidth, 4.2), field, kBlockValue);
 }
 
 ReportLayout blockLayout(const QString& title)

@@ -100,6 +100,12 @@ Band& addListingPageFooter(ReportLayout& layout)
     return band;
 }
 
+void addCaptionedField(Band& band, double x, double y, double w, const QString& caption, const QString& field)
+{
+    band.label(QRectF(x, y, w, 3.2), caption, kBlockCaption);
+    band.field(QRectF(x, y + 3.2, w, 4.0), field, kBlockValue);
+}
+
 Band& addTotalLine(ReportLayout& layout, BandKind kind, const QString& caption, const QString& amountName)
 {
     const double w = contentWidth(layout);

@@ -38,6 +38,13 @@ Band& addListingPageFooter(ReportLayout& layout);
 Band& addTotalLine(ReportLayout& layout, BandKind kind, const QString& caption,
     const QString& amountName = kTotalElement.toString());
 
+// The small grey bold caption and the value of a holder's block of fields.
+inline const TextStyle kBlockCaption = TextStyle().size(6.5).setBold().inColor(QColor(0x33, 0x33, 0x33));
+inline const TextStyle kBlockValue = TextStyle().size(8.5);
+// A block's caption with its field beneath.
+void addCaptionedField(
+    Band& band, double x, double y, double w, const QString& caption, const QString& field);
+
 // Left edge and width in millimetres of each column inside the margins.
 std::vector<std::pair<double, double>> columnSpans(
     const ReportLayout& layout, const std::vector<ListColumn>& columns);

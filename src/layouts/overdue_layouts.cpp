@@ -7,38 +7,28 @@ using namespace Qt::StringLiterals;
 namespace zova {
 namespace {
 
-const TextStyle kCaption = TextStyle().size(6.5).setBold().inColor(QColor(0x33, 0x33, 0x33));
-const TextStyle kValue = TextStyle().size(8.5);
-
-// A small caption with its field beneath.
-void captioned(Band& band, double x, double y, double w, const QString& caption, const QString& field)
-{
-    band.label(QRectF(x, y, w, 3.2), caption, kCaption);
-    band.field(QRectF(x, y + 3.2, w, 4.0), field, kValue);
-}
-
 void holderBlock(ReportLayout& layout, bool showPayment)
 {
     Band& band = layout.addGroupHeader(u"id"_s, 30.0, u"holder"_s);
     const double w = layout.page.contentRectMm().width();
     band.line(QPointF(0, 0.6), QPointF(w, 0.6), 0.3);
-    captioned(band, 0, 1.5, 26, u"CONTRATO"_s, u"contrato"_s);
-    captioned(band, 26, 1.5, 14, u"CÓD."_s, u"id"_s);
+    addCaptionedField(band, 0, 1.5, 26, u"CONTRATO"_s, u"contrato"_s);
+    addCaptionedField(band, 26, 1.5, 14, u"CÓD."_s, u"id"_s);
     band.elements.back().style.setBold();
-    captioned(band, 40, 1.5, 70, u"TITULAR"_s, u"titular"_s);
+    addCaptionedField(band, 40, 1.5, 70, u"TITULAR"_s, u"titular"_s);
     band.elements.back().style.setBold();
-    captioned(band, 110, 1.5, 36, u"COBRADOR"_s, u"cobrador"_s);
-    captioned(band, 146, 1.5, 22, u"TELEFONE"_s, u"telefone"_s);
-    captioned(band, 168, 1.5, w - 168, u"CELULAR"_s, u"celular"_s);
+    addCaptionedField(band, 110, 1.5, 36, u"COBRADOR"_s, u"cobrador"_s);
+    addCaptionedField(band, 146, 1.5, 22, u"TELEFONE"_s, u"telefone"_s);
+    addCaptionedField(band, 168, 1.5, w - 168, u"CELULAR"_s, u"celular"_s);
 
-    band.label(QRectF(0, 9.5, 17, 4), u"ENDEREÇO:"_s, kCaption);
-    band.field(QRectF(17, 9.5, 128, 4), u"endereco"_s, kValue);
-    band.label(QRectF(146, 9.5, 6, 4), u"Nº:"_s, kCaption);
-    band.field(QRectF(152, 9.5, w - 152, 4), u"numero"_s, kValue);
+    band.label(QRectF(0, 9.5, 17, 4), u"ENDEREÇO:"_s, kBlockCaption);
+    band.field(QRectF(17, 9.5, 128, 4), u"endereco"_s, kBlockValue);
+    band.label(QRectF(146, 9.5, 6, 4), u"Nº:"_s, kBlockCaption);
+    band.field(QRectF(152, 9.5, w - 152, 4), u"numero"_s, kBlockValue);
 
-    captioned(band, 0, 14, 70, u"CIDADE"_s, u"cidade"_s);
-    captioned(band, 70, 14, 76, u"BAIRRO"_s, u"bairro"_s);
-    captioned(band, 146, 14, w - 146, u"CÓDIGO DE ROTA"_s, u"codrota"_s);
+    addCaptionedField(band, 0, 14, 70, u"CIDADE"_s, u"cidade"_s);
+    addCaptionedField(band, 70, 14, 76, u"BAIRRO"_s, u"bairro"_s);
+    addCaptionedField(band, 146, 14, w - 146, u"CÓDIGO DE ROTA"_s, u"codrota"_s);
 
     const QColor fill(0xdd, 0xdd, 0xdd);
     const TextStyle head = TextStyle().size(7).setBold().align(Qt::AlignHCenter);

@@ -52,4 +52,23 @@ private:
 // The preview, or PDF files in the folder named by ZOVA_REPORT_PDF_DIR when that is set.
 std::unique_ptr<ReportOutput> defaultReportOutput(Dialogs& dialogs);
 
+// A window's output: the one handed in (not owned; tests and headless runs), otherwise the
+// default one, made when first needed.
+class WindowReportOutput {
+public:
+    void set(ReportOutput* output) { m_chosen = output; }
+    ReportOutput& get(Dialogs& dialogs)
+    {
+        if (m_chosen)
+            return *m_chosen;
+        if (!m_default)
+            m_default = defaultReportOutput(dialogs);
+        return *m_default;
+    }
+
+private:
+    ReportOutput* m_chosen = nullptr;
+    std::unique_ptr<ReportOutput> m_default;
+};
+
 } // namespace zova

@@ -122,12 +122,7 @@ void BookletHistoryWindow::imprimir()
         return;
     const ReportDocument document = bookletHistoryReport(m_model->result(), u"HISTÓRICO DE CARNÊS"_s,
         m_holderName, m_holderId, windowTitle(), m_session.clock().now());
-    if (!m_output) {
-        if (!m_defaultOutput)
-            m_defaultOutput = defaultReportOutput(m_session.dialogs());
-        m_output = m_defaultOutput.get();
-    }
-    m_output->present(document, this);
+    m_output.get(m_session.dialogs()).present(document, this);
 }
 
 } // namespace zova

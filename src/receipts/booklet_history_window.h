@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/result_set.h"
+#include "layouts/report_output.h"
 
 #include <QDialog>
 #include <memory>
@@ -12,7 +13,6 @@ class QTableView;
 namespace zova {
 
 class Connection;
-class ReportOutput;
 class ResultTableModel;
 class Session;
 
@@ -35,7 +35,7 @@ public:
     void imprimir();
 
     // Where the print goes (not owned); by default the preview.
-    void setOutput(ReportOutput* output) { m_output = output; }
+    void setOutput(ReportOutput* output) { m_output.set(output); }
 
     QTableView* grid() const { return m_grid; }
     ResultTableModel* model() const { return m_model; }
@@ -55,8 +55,7 @@ private:
     QLabel* m_holder = nullptr;
     QLabel* m_count = nullptr;
     QPushButton* m_imprimir = nullptr;
-    ReportOutput* m_output = nullptr;
-    std::unique_ptr<ReportOutput> m_defaultOutput;
+    WindowReportOutput m_output;
 };
 
 } // namespace zova

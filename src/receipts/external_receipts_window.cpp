@@ -533,11 +533,7 @@ void ExternalReceiptsWindow::imprimir()
 
 ReportOutput& ExternalReceiptsWindow::output()
 {
-    if (m_output)
-        return *m_output;
-    if (!m_defaultOutput)
-        m_defaultOutput = defaultReportOutput(m_session.dialogs());
-    return *m_defaultOutput;
+    return m_output.get(m_session.dialogs());
 }
 
 } // namespace zova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/result_set.h"
+#include "layouts/report_output.h"
 
 #include <QDialog>
 #include <memory>
@@ -13,7 +14,6 @@ class QTableView;
 namespace zova {
 
 class DateEdit;
-class ReportOutput;
 class ResultTableModel;
 class Session;
 
@@ -41,7 +41,7 @@ public:
     void LimparCampos();
 
     // Where printed documents go (not owned); by default the preview.
-    void setOutput(ReportOutput* output) { m_output = output; }
+    void setOutput(ReportOutput* output) { m_output.set(output); }
 
     QComboBox* collectorList() const { return m_cobrador; }
     QComboBox* cityList() const { return m_cidade; }
@@ -100,8 +100,7 @@ private:
     QTableView* m_grid = nullptr;
     ResultTableModel* m_model = nullptr;
     QLineEdit* m_totals[5] = {};
-    ReportOutput* m_output = nullptr;
-    std::unique_ptr<ReportOutput> m_defaultOutput;
+    WindowReportOutput m_output;
 };
 
 } // namespace zova

@@ -158,13 +158,7 @@ void HolderFinanceWindow::imprimir()
         layout.setText(QStringView(name), text);
     ReportDocument document(std::move(layout));
     document.setPrintedAt(m_session.clock().now());
-    if (m_output) {
-        m_output->present(document, this);
-        return;
-    }
-    if (!m_defaultOutput)
-        m_defaultOutput = defaultReportOutput(m_session.dialogs());
-    m_defaultOutput->present(document, this);
+    m_output.get(m_session.dialogs()).present(document, this);
 }
 
 } // namespace zova

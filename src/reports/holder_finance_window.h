@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/report_output.h"
 #include "reports/holder_finance.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@ class QPushButton;
 
 namespace zova {
 
-class ReportOutput;
 class Session;
 
 // "FINANCEIRO DO TITULAR SELECIONADO": what the holder chosen in the main window paid and still
@@ -27,7 +27,7 @@ public:
     bool compute();
     // "&IMPRIMIR".
     void imprimir();
-    void setOutput(ReportOutput* output) { m_output = output; }
+    void setOutput(ReportOutput* output) { m_output.set(output); }
 
     const HolderFinance& figures() const { return m_figures; }
     // The seven amounts as shown: paid and due of the current booklet, paid of the closed ones,
@@ -45,8 +45,7 @@ private:
     QLabel* m_amounts[7] = {};
     QPushButton* m_imprimir = nullptr;
     QPushButton* m_sair = nullptr;
-    ReportOutput* m_output = nullptr;
-    std::unique_ptr<ReportOutput> m_defaultOutput;
+    WindowReportOutput m_output;
 };
 
 } // namespace zova

@@ -310,11 +310,7 @@ void ReportWindow::imprimir()
 
 ReportOutput& ReportWindow::output()
 {
-    if (m_output)
-        return *m_output;
-    if (!m_defaultOutput)
-        m_defaultOutput = defaultReportOutput(m_session.dialogs());
-    return *m_defaultOutput;
+    return m_output.get(m_session.dialogs());
 }
 
 void ReportWindow::FormActivate()

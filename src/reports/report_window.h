@@ -2,6 +2,7 @@
 
 #include "db/result_set.h"
 #include "layouts/layout_definition.h"
+#include "layouts/report_output.h"
 #include "ui/result_table_model.h"
 
 #include <QDialog>
@@ -23,7 +24,6 @@ namespace zova {
 class Connection;
 class DateEdit;
 class EnterAsTab;
-class ReportOutput;
 class Session;
 class SqlText;
 class TitleBand;
@@ -68,7 +68,7 @@ public:
 
     // Where printed documents go (not owned); by default the preview, or PDF files when
     // ZOVA_REPORT_PDF_DIR is set.
-    void setOutput(ReportOutput* output) { m_output = output; }
+    void setOutput(ReportOutput* output) { m_output.set(output); }
 
     QTableView* grid() const { return m_grid; }
     ResultTableModel* model() const { return m_model; }
@@ -178,8 +178,7 @@ private:
     TitleBand* m_band = nullptr;
     bool m_listed = false;
     ExportFileChooser m_chooseExportFile;
-    ReportOutput* m_output = nullptr;
-    std::unique_ptr<ReportOutput> m_defaultOutput;
+    WindowReportOutput m_output;
 };
 
 } // namespace zova
