@@ -206,8 +206,6 @@ bool PaymentMapWindow::fillPrint(ReportLayout& layout, const ResultSet& rows) co
 ReceivablesWindow::ReceivablesWindow(Session& session, QWidget* parent)
     : PeriodReportWindow(session, u"CONTAS A RECEBER"_s, parent)
 {
-    m_from = addDateFilter(u"DATA INICIAL"_s);
-    m_to = addDateFilter(u"DATA FINAL"_s);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
     m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
     setGridColumns({

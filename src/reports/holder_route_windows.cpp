@@ -89,8 +89,6 @@ ReportLayout CollectorHoldersReportWindow::printLayout() const
 SellerHoldersReportWindow::SellerHoldersReportWindow(Session& session, QWidget* parent)
     : PeriodReportWindow(session, u"TITULARES DO VENDEDOR"_s, parent)
 {
-    m_from = addDateFilter(u"DATA INICIAL"_s);
-    m_to = addDateFilter(u"DATA FINAL"_s);
     m_seller = addListFilter(u"VENDEDOR"_s, activeHolderSellers);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
     setGridColumns({

@@ -69,8 +69,6 @@ OverdueReportWindow::OverdueReportWindow(Session& session, Kind kind, QWidget* p
     : PeriodReportWindow(session, overdueTitle(kind), parent)
     , m_kind(kind)
 {
-    m_from = addDateFilter(u"DATA INICIAL"_s);
-    m_to = addDateFilter(u"DATA FINAL"_s);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
     m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
     setGridColumns(installmentColumns(kind != Kind::UsedPlan));
@@ -140,8 +138,6 @@ ReportLayout OverdueReportWindow::printLayout() const
 OverdueTotalsReportWindow::OverdueTotalsReportWindow(Session& session, QWidget* parent)
     : PeriodReportWindow(session, u"TOTAL PARCELAS ATRASADAS POR PERÍODO"_s, parent)
 {
-    m_from = addDateFilter(u"DATA INICIAL"_s);
-    m_to = addDateFilter(u"DATA FINAL"_s);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities, u"TODAS"_s);
     setGridColumns(holderTotalColumns());
     setMoneyTotal(u"TOTAL A RECEBER"_s, u"valor"_s);
@@ -175,8 +171,6 @@ ReportLayout OverdueTotalsReportWindow::printLayout() const
 OverdueCountReportWindow::OverdueCountReportWindow(Session& session, QWidget* parent)
     : PeriodReportWindow(session, u"NÚMERO DE PARCELAS ATRASADAS POR PERÍODO"_s, parent)
 {
-    m_from = addDateFilter(u"DATA INICIAL"_s);
-    m_to = addDateFilter(u"DATA FINAL"_s);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities, u"TODAS"_s);
     m_number = new QLineEdit(m_city->parentWidget());
     m_number->setMaxLength(3);

@@ -50,8 +50,6 @@ PaidInstallmentsReportWindow::PaidInstallmentsReportWindow(
     : PeriodReportWindow(session, u"RELATÓRIO DE PARCELAS BAIXADAS"_s, parent)
     , m_closed(closedBooklets)
 {
-    m_from = addDateFilter(u"DATA INICIAL"_s);
-    m_to = addDateFilter(u"DATA FINAL"_s);
     m_collector = addListFilter(u"COBRADOR"_s, activeHolderCollectors);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
     m_payment = addFixedList(u"MOEDA"_s, paymentForms());
@@ -133,8 +131,6 @@ UpToDateReportWindow::UpToDateReportWindow(Session& session, bool closedBooklets
         session, closedBooklets ? u"ADIMPLENTES - HISTÓRICO DE CARNÊS"_s : u"ADIMPLENTES"_s, parent)
     , m_closed(closedBooklets)
 {
-    m_from = addDateFilter(u"DATA INICIAL"_s);
-    m_to = addDateFilter(u"DATA FINAL"_s);
     m_city = addListFilter(u"CIDADE"_s, activeHolderCities);
     if (!closedBooklets) {
         QStringList forms = paymentForms();

@@ -7,6 +7,13 @@ using namespace Qt::StringLiterals;
 
 namespace zova {
 
+PeriodReportWindow::PeriodReportWindow(Session& session, const QString& title, QWidget* parent)
+    : HolderFilterReportWindow(session, title, parent)
+    , m_from(addDateFilter(u"DATA INICIAL"_s))
+    , m_to(addDateFilter(u"DATA FINAL"_s))
+{
+}
+
 void PeriodReportWindow::periodCondition(SqlText& sql, const QString& column) const
 {
     sql.condition(QString(column + u" between ? and ?"_s), { m_from->date(), m_to->date() });

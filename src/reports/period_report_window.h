@@ -14,13 +14,14 @@ public:
     DateEdit* toDate() const { return m_to; }
 
 protected:
-    using HolderFilterReportWindow::HolderFilterReportWindow;
+    // "DATA INICIAL" and "DATA FINAL" come first among the filters.
+    PeriodReportWindow(Session& session, const QString& title, QWidget* parent);
 
     // "`column` between" the two dates.
     void periodCondition(SqlText& sql, const QString& column) const;
 
-    DateEdit* m_from = nullptr;
-    DateEdit* m_to = nullptr;
+    DateEdit* m_from;
+    DateEdit* m_to;
 };
 
 } // namespace zova
