@@ -121,6 +121,11 @@ FROM (SELECT l.*, LAG(TIMESTAMP(data, hora)) OVER (ORDER BY codigo) AS prev,
         ROW_NUMBER() OVER (ORDER BY codigo) AS n FROM log l) l
 WHERE codigo <> n OR prev > TIMESTAMP(data, hora) OR login NOT IN (SELECT Nome FROM operador);
 
+SELECT 'external receipts: net, collector, numbering in date order' AS checks, COUNT(*) AS problems
+FROM (SELECT e.*, LAG(Data) OVER (ORDER BY Codigo) AS prev FROM externo e) e
+WHERE ValorLiquido <> ValorBruto - Comissao - COALESCE(Despesas, 0) OR prev > Data
+   OR Cobrador NOT IN (SELECT nome FROM cobradores);
+
 SELECT 'the demo login' AS checks, 1 - COUNT(*) AS problems
 FROM operador WHERE Nome = 'ADMINISTRADOR' AND LoginAcesso = 'admin' AND SenhaAcesso = '1234';
 
