@@ -32,9 +32,9 @@ using namespace zova::bench;
 
 namespace {
 
-// Milliseconds for the mariadb client to run `sql` once, its rows printed to nowhere; the
-// client's own start and login included (see ClientTimer).
-double clientOnce(const ConnectionParams& p, const QString& sql)
+// Milliseconds for the mariadb client to run `sql` `copies` times in one session, its rows
+// printed to nowhere; the client's own start and login included (see ClientTimer).
+double clientCall(const ConnectionParams& p, const QString& sql, int copies = 1)
 {
     QProcess client;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -46,7 +46,7 @@ double clientOnce(const ConnectionParams& p, const QString& sql)
     client.start(u"mariadb"_s,
         { u"--batch"_s, u"-h"_s, p.host, u"-P"_s, QString::number(p.port), u"-u"_s, p.user, p.database });
     client.waitForStarted();
-    client.write((sql + u";\n"_s).toUtf8());
+    client.write(QString(sql + u";\n"_s).repeated(copies).toUtf8());
     client.closeWriteChannel();
     client.waitForFinished(-1);
     return msSince(t);
@@ -54,6 +54,8 @@ double clientOnce(const ConnectionParams& p, const QString& sql)
 
 // Times a report and the same statement through the client in turns, so both meet the same load;
 // the client's figure has its start and login (a `select 1` timed in the same turn) taken off.
+// A statement of a few milliseconds is sent 50 times a call and the time divided, as the start
+// alone varies by more than it takes.
 class ClientTimer {
 public:
     ClientTimer(ConnectionParams params, int runs)
@@ -68,16 +70,18 @@ public:
         std::vector<double> ms, client;
         int rows = run(); // warms the server's cache, as for the client below
         const QString statement = sql ? sql() : QString();
-        if (!statement.isEmpty())
-            clientOnce(m_params, statement);
+        int copies = 1;
+        if (!statement.isEmpty()
+            && clientCall(m_params, statement) - clientCall(m_params, u"select 1"_s) < kShortStatementMs)
+            copies = 50;
         for (int i = 0; i < m_runs; ++i) {
             QElapsedTimer t;
             t.start();
             rows = run();
             ms.push_back(msSince(t));
             if (!statement.isEmpty()) {
-                const double start = clientOnce(m_params, u"select 1"_s);
-                client.push_back(std::max(0.0, clientOnce(m_params, statement) - start));
+                const double start = clientCall(m_params, u"select 1"_s);
+                client.push_back(std::max(0.0, clientCall(m_params, statement, copies) - start) / copies);
             }
         }
         report(name, ms);
@@ -91,6 +95,7 @@ public:
     }
 
 private:
+    static constexpr double kShortStatementMs = 20;
     ConnectionParams m_params;
     int m_runs;
 };
