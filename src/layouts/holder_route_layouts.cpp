@@ -42,6 +42,15 @@ ReportLayout blockLayout(const QString& title)
     return layout;
 }
 
+// Under a block's first line (the holder's name, now bold): address, number and district.
+void addressLines(Band& block, double w)
+{
+    block.elements[1].style.setBold();
+    inlineField(block, 0, 8.3, 17, 135, u"ENDEREÇO:"_s, u"endereco"_s);
+    inlineField(block, 135, 8.3, 7, w - 135, u"N°:"_s, u"numero"_s);
+    inlineField(block, 0, 12.6, 17, 135, u"BAIRRO:"_s, u"bairro"_s);
+}
+
 void finishBlocks(ReportLayout& layout)
 {
     const double w = layout.page.contentRectMm().width();
@@ -60,10 +69,7 @@ ReportLayout collectorHoldersLayout()
     captionedLine(block, 0.5, w,
         { { 0, 80, u"TITULAR"_s, u"titular"_s }, { 80, 55, u"CIDADE"_s, u"cidade"_s },
             { 135, 20, u"VENCIMENTO"_s, u"vencimento"_s }, { 155, 0, u"COBRADOR"_s, u"cobrador"_s } });
-    block.elements[1].style.setBold(); // the holder's name
-    inlineField(block, 0, 8.3, 17, 135, u"ENDEREÇO:"_s, u"endereco"_s);
-    inlineField(block, 135, 8.3, 7, w - 135, u"N°:"_s, u"numero"_s);
-    inlineField(block, 0, 12.6, 17, 135, u"BAIRRO:"_s, u"bairro"_s);
+    addressLines(block, w);
     finishBlocks(layout);
     return layout;
 }
@@ -76,10 +82,7 @@ ReportLayout sellerHoldersLayout()
     captionedLine(block, 0.5, w,
         { { 0, 80, u"TITULAR"_s, u"titular"_s }, { 80, 55, u"CIDADE"_s, u"cidade"_s },
             { 135, 22, u"DT CONTRATO"_s, u"datacontrato"_s }, { 157, 0, u"VENDEDOR"_s, u"vendedor"_s } });
-    block.elements[1].style.setBold();
-    inlineField(block, 0, 8.3, 17, 135, u"ENDEREÇO:"_s, u"endereco"_s);
-    inlineField(block, 135, 8.3, 7, w - 135, u"N°:"_s, u"numero"_s);
-    inlineField(block, 0, 12.6, 17, 135, u"BAIRRO:"_s, u"bairro"_s);
+    addressLines(block, w);
     inlineField(block, 135, 12.6, 27, w - 135, u"CÓDIGO DE ROTA:"_s, u"codrota"_s);
     layout.setFieldFormat(u"datacontrato"_s, u"dd/mm/yyyy"_s);
     finishBlocks(layout);
