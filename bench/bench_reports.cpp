@@ -277,12 +277,13 @@ int main(int argc, char** argv)
 
     if (chosen("financeiro do titular")) {
         const qint64 holder = conn.query(u"select max(id_cliente) from boleto_fechado"_s).integer(0, 0);
-        timer.time("financeiro do titular",
+        timer.time(
+            "financeiro do titular",
             [&] {
                 loadHolderFinance(conn, holder);
                 return 1;
             },
-            {});
+            [&] { return holderFinanceStatement(conn, holder); });
     }
 
     if (chosen("adimplentes - relação")) {

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace zova {
 
-HolderFinance loadHolderFinance(Connection& conn, qint64 id)
+QString holderFinanceStatement(const Connection& conn, qint64 id)
 {
     // Each figure is a subquery on the holder's own installments (the id_cliente index), so
     // the holder's row is read once and the figures of an unknown holder are zeros.
@@ -21,9 +21,14 @@ HolderFinance loadHolderFinance(Connection& conn, qint64 id)
         + u", (select cidade from clientes where id = ?), (select uf from clientes where id = ?), "
           u"(select vencimento from clientes where id = ?)"_s;
     const QString pago = u"PAGO"_s, pendente = u"PENDENTE"_s;
-    const ResultSet rs = conn.query(sql,
+    return conn.compose(sql,
         { id, pago, id, pendente, id, pago, id, pago, id, pendente, id, id, pago, id, id, id, pago, id, id,
             id });
+}
+
+HolderFinance loadHolderFinance(Connection& conn, qint64 id)
+{
+    const ResultSet rs = conn.query(holderFinanceStatement(conn, id));
     HolderFinance f;
     f.paidCurrent = rs.money(0, 0);
     f.dueCurrent = rs.money(0, 1);

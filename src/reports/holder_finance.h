@@ -22,5 +22,7 @@ struct HolderFinance {
 
 // One statement for every figure; a holder without installments gives zeros.
 HolderFinance loadHolderFinance(Connection& conn, qint64 holderId);
+// That statement, with its values.
+QString holderFinanceStatement(const Connection& conn, qint64 holderId);
 
 } // namespace zova
