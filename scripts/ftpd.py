@@ -7,8 +7,24 @@ import argparse
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+class CuttingDTPHandler(DTPHandler):
+    """Drops an upload's data connection after `cut_after` bytes, as a link that fails would."""
+
+    cut_after = 0
+
+    def handle_read(self):
+        super().handle_read()
+        if self.receive and not self._closed and self.tot_bytes_received >= self.cut_after:
+            self.transfer_finished = False
+            self._resp = ("426 Transfer aborted; %d bytes transmitted." % self.tot_bytes_received,
+                          lambda *args: None)
+            self.close()
+
+    handle_read_event = handle_read  # the base class binds its own under this name
 
 
 def main():
@@ -17,6 +33,7 @@ def main():
     ap.add_argument("--user", default="zova")
     ap.add_argument("--password", default="zova")
     ap.add_argument("--port", type=int, default=0)
+    ap.add_argument("--cut-uploads-after", type=int, default=0, metavar="BYTES")
     args = ap.parse_args()
 
     auth = DummyAuthorizer()
@@ -25,6 +42,9 @@ def main():
     handler.authorizer = auth
     handler.passive_ports = None
     handler.permit_foreign_addresses = True
+    if args.cut_uploads_after > 0:
+        CuttingDTPHandler.cut_after = args.cut_uploads_after
+        handler.dtp_handler = CuttingDTPHandler
     server = FTPServer(("127.0.0.1", args.port), handler)
     print(server.socket.getsockname()[1], flush=True)
     server.serve_forever(handle_exit=True)

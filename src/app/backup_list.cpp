@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/transaction.h"
+#include "net/ftp_client.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -30,7 +31,8 @@ void refillBackups(Connection& db, const QList<FtpEntry>& entries)
     }
     try {
         for (const FtpEntry& e : entries) {
-            if (e.isDir)
+            // An upload still under way or cut off is no backup.
+            if (e.isDir || isPartialUpload(e.name))
                 continue;
             db.exec(u"insert into backups values (?, ?, ?)"_s,
                 { e.name, backupSizeText(e.size), e.modified.toLocalTime().date() });

@@ -3,6 +3,7 @@
 #include "net/curl_easy.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -59,7 +60,24 @@ size_t readFromDevice(char* buffer, size_t size, size_t count, void* user)
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
+// Owns a command list handed to curl.
+struct Commands {
+    curl_slist* list = nullptr;
+    ~Commands() { curl_slist_free_all(list); }
+    void add(const QString& command) { list = curl_slist_append(list, command.toUtf8().constData()); }
+};
+
+QString fileName(const QString& remotePath)
+{
+    return remotePath.section(u'/', -1);
+}
+
 } // namespace
+
+bool isPartialUpload(const QString& name)
+{
+    return name.endsWith(kPartialUploadSuffix, Qt::CaseInsensitive);
+}
 
 FtpClient::FtpClient(FtpSettings settings)
     : m_settings(std::move(settings))
@@ -152,6 +170,38 @@ void FtpClient::download(const QString& remotePath, const QString& localPath)
 }
 
 void FtpClient::upload(const QString& localPath, const QString& remotePath, bool append)
+{
+    if (append) {
+        send(localPath, remotePath, true);
+        return;
+    }
+    const QString partial = remotePath + kPartialUploadSuffix;
+    send(localPath, partial, false);
+    const qint64 expected = QFileInfo(localPath).size();
+    const std::optional<qint64> arrived = size(partial);
+    // -1: a server that does not tell sizes; curl already saw the transfer end well.
+    if (!arrived || (*arrived >= 0 && *arrived != expected))
+        throw NetError(u"O arquivo chegou incompleto ao servidor (%1 de %2 bytes)."_s.arg(arrived.value_or(0))
+                           .arg(expected));
+    rename(partial, fileName(remotePath));
+}
+
+void FtpClient::rename(const QString& remotePath, const QString& newName)
+{
+    // The commands run after curl changed into the file's folder.
+    prepare(remotePath, false);
+    Commands commands;
+    commands.add(u"RNFR "_s + fileName(remotePath));
+    commands.add(u"RNTO "_s + newName);
+    m_curl->set(CURLOPT_NOBODY, 1L);
+    m_curl->set(CURLOPT_POSTQUOTE, commands.list);
+    const CURLcode rc = m_curl->perform();
+    m_curl->set(CURLOPT_POSTQUOTE, static_cast<curl_slist*>(nullptr)); // the list goes with this call
+    if (rc != CURLE_OK)
+        m_curl->fail(rc);
+}
+
+void FtpClient::send(const QString& localPath, const QString& remotePath, bool append)
 {
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))

@@ -15,6 +15,11 @@ namespace net {
 class CurlEasy;
 }
 
+// The name a replacing upload travels under until it arrived whole ("name.sql.parcial"); a
+// listing of finished files leaves such names out.
+inline constexpr QStringView kPartialUploadSuffix = u".parcial";
+bool isPartialUpload(const QString& name);
+
 // A synchronous FTP client for one use (one "session"): the control connection made by the
 // first call is reused by the following ones and closed when the client is destroyed.
 // Every failure raises NetError. Remote paths starting with "/" are taken from the server's
@@ -39,8 +44,12 @@ public:
     // partial file).
     void download(const QString& remotePath, const QString& localPath);
     // Sends a local file; append extends a remote file of the same name instead of replacing it.
-    // Missing remote folders are created.
+    // Missing remote folders are created. A replacing upload goes under a temporary name and takes
+    // the final one only once the server holds all of it, so a transfer cut off never leaves a
+    // part under the final name (the part stays under the temporary one).
     void upload(const QString& localPath, const QString& remotePath, bool append = true);
+    // Renames a file within its folder.
+    void rename(const QString& remotePath, const QString& newName);
     // The folder's entries without "." and "..". Without a format, asks for a machine listing
     // (MLSD) and falls back to LIST on servers that do not know it.
     QList<FtpEntry> list(const QString& remoteDir, std::optional<ListingFormat> format = std::nullopt);
@@ -51,6 +60,7 @@ public:
 
 private:
     void prepare(const QString& remotePath, bool isDir);
+    void send(const QString& localPath, const QString& remotePath, bool append);
     QByteArray fetchListing(const QString& remoteDir, ListingFormat format);
 
     FtpSettings m_settings;

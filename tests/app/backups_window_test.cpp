@@ -85,6 +85,7 @@ TEST_F(BackupsWindowTest, ConnectListsTheBackupFolderNewestFirst)
     putRemote(u"AURORA-150524-1000.sql"_s, QByteArray(2048, 'x'), at(15, 13));
     putRemote(u"AURORA-170524-0900.sql"_s, QByteArray(123456, 'x'), at(17, 12));
     putRemote(u"AURORA-170524-1800.sql"_s, QByteArray(10, 'x'), at(17, 21));
+    putRemote(u"AURORA-180524-0800.sql.parcial"_s, QByteArray(7, 'x'), at(18, 11)); // cut off: no backup
     QDir().mkpath(ftp.localPath(u"Aurora/BKP/antigos"_s));
 
     BackupsWindow w(session, {});

@@ -71,9 +71,11 @@ TEST_P(FtpTransferTest, UploadAppendsSizeDownloadAndList)
     EXPECT_EQ(entries[0].name, u"AURORA-150124-1504.sql"_s);
     EXPECT_EQ(entries[0].size, 23);
 
-    // Without append the remote file is replaced.
+    // Without append the remote file is replaced, and nothing is left under the temporary name.
     ftp.upload(localPath(u"2.sql"_s), remote, false);
     EXPECT_EQ(readFile(server.localPath(u"Aurora/BKP/AURORA-150124-1504.sql"_s)), "second dump\n");
+    EXPECT_EQ(QDir(server.localPath(u"Aurora/BKP"_s)).entryList(QDir::Files),
+        QStringList { u"AURORA-150124-1504.sql"_s });
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FtpTransferTest, ::testing::Values(true, false),
@@ -143,6 +145,25 @@ TEST_F(FtpClientTest, FailedDownloadLeavesNoPartialFile)
     // A local folder that cannot be written: a NetError, not a crash, and nothing on disk.
     writeFile(server.localPath(u"a.txt"_s), "abc");
     EXPECT_THROW(ftp.download(u"/a.txt"_s, localPath(u"no/such/folder/a.txt"_s)), NetError);
+}
+
+// A replacing upload cut off by the link leaves nothing under the final name: neither a part of
+// the new file nor a damaged earlier one; what arrived stays under the temporary name.
+TEST(FtpCutUploadTest, LeavesTheFinalNameAsItWas)
+{
+    zova::test::FtpServer server(u"zova"_s, u"zova"_s, 64 * 1024);
+    QTemporaryDir local { zova::test::testTempParent() + u"/local-XXXXXX"_s };
+    writeFile(local.filePath(u"dump.sql"_s), QByteArray(8 * 1024 * 1024, 'd'));
+    writeFile(server.localPath(u"Aurora/BKP/AURORA-150124-1504.sql"_s), "earlier backup\n");
+
+    FtpClient ftp(server.settings());
+    for (const QString& name : { u"AURORA-150124-1504.sql"_s, u"AURORA-160124-0900.sql"_s }) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THROW(ftp.upload(local.filePath(u"dump.sql"_s), u"/Aurora/BKP/"_s + name, false), NetError);
+        EXPECT_TRUE(QFile::exists(server.localPath(u"Aurora/BKP/"_s + name + u".parcial"_s)));
+    }
+    EXPECT_EQ(readFile(server.localPath(u"Aurora/BKP/AURORA-150124-1504.sql"_s)), "earlier backup\n");
+    EXPECT_FALSE(QFile::exists(server.localPath(u"Aurora/BKP/AURORA-160124-0900.sql"_s)));
 }
 
 TEST_F(FtpClientTest, UploadOfAMissingLocalFileFails)

@@ -62,7 +62,7 @@ ScriptService::~ScriptService()
     m_process.waitForFinished(5000);
 }
 
-FtpServer::FtpServer(const QString& user, const QString& password)
+FtpServer::FtpServer(const QString& user, const QString& password, qint64 cutUploadsAfter)
     : m_dir(tempTemplate(u"ftp"_s))
     , m_user(user)
     , m_password(password)
@@ -70,7 +70,8 @@ FtpServer::FtpServer(const QString& user, const QString& password)
     if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(u"root"_s))
         throw std::runtime_error("FtpServer: cannot create the served folder");
     m_service = std::make_unique<ScriptService>(u"ftpd.py"_s,
-        QStringList { u"--root"_s, rootDir(), u"--user"_s, user, u"--password"_s, password },
+        QStringList { u"--root"_s, rootDir(), u"--user"_s, user, u"--password"_s, password,
+            u"--cut-uploads-after"_s, QString::number(cutUploadsAfter) },
         m_dir.filePath(u"ftpd.log"_s));
 }
 

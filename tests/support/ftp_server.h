@@ -32,8 +32,9 @@ private:
 // pyftpdlib on a free loopback port, serving a fresh temporary folder to one user.
 class FtpServer {
 public:
-    explicit FtpServer(
-        const QString& user = QStringLiteral("zova"), const QString& password = QStringLiteral("zova"));
+    // cutUploadsAfter > 0: every upload's data connection is dropped after that many bytes.
+    explicit FtpServer(const QString& user = QStringLiteral("zova"),
+        const QString& password = QStringLiteral("zova"), qint64 cutUploadsAfter = 0);
 
     int port() const { return m_service->port(); }
     QString rootDir() const { return m_dir.filePath(QStringLiteral("root")); }
