@@ -10,7 +10,7 @@ SELECT 'column counts as the positional inserts expect' AS checks, COUNT(*) AS p
 WHERE (table_name, n) NOT IN (('clientes', 32), ('dependentes', 10), ('historico', 4), ('planos', 7),
   ('cobradores', 16), ('vendedores', 16), ('boleto', 9), ('boleto_atrasado', 9), ('boleto_fechado', 8),
   ('carne_entregue', 1), ('caixa', 9), ('adesao', 5), ('externo', 11), ('operador', 4), ('parametros', 2),
-  ('log', 5), ('backups', 3), ('temporaria', 6));
+  ('log', 5), ('backups', 3), ('temporaria', 6), ('vez', 2));
 
 WITH cpfs AS (
   SELECT cpf, REPLACE(REPLACE(cpf, '.', ''), '-', '') AS d FROM clientes

@@ -4,6 +4,7 @@
 #include "core/barcode.h"
 #include "db/retry.h"
 #include "db/transaction.h"
+#include "db/turns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,10 +43,11 @@ GeneratedBooklet generateOnce(Connection& conn, const GenerationRequest& request
 {
     Transaction tx(conn);
     // The holder's row stays locked until the end, so two workstations never generate (or
-    // settle) the same holder's booklet at once.
+    // settle) the same holder's booklet at once; the turn does the same across a cluster's nodes.
     const ResultSet holder
         = conn.query(u"select vencimento, ultimaparcela, seguro from clientes where id = ? for update"_s,
             { request.holderId });
+    takeTurn(conn, holderTurn(request.holderId));
     if (currentInstallmentCount(conn, request.holderId) > 0)
         throw OpenInstallments();
     const int dueDay = holder.isEmpty() ? 0 : holder.text(0, u"vencimento").trimmed().toInt();

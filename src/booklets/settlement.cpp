@@ -3,6 +3,7 @@
 #include "booklets/value_rules.h"
 #include "db/retry.h"
 #include "db/transaction.h"
+#include "db/turns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +54,7 @@ SettlementResult settleOnce(Connection& conn, qint64 holderId)
         result.carne = conn.query(u"select carne from clientes where id = ? for update"_s, { holderId })
                            .optInteger(0, u"carne")
                            .value_or(0);
+        takeTurn(conn, holderTurn(holderId));
         // The installments too: a receipt in progress elsewhere is waited for, so what is copied
         // below (a plain read of the latest stored rows) is what the booklet ends up as.
         conn.query(u"select parcela_boleto from boleto where id_cliente = ? for update"_s, { holderId });

@@ -56,6 +56,11 @@ bool isConnectionLost(unsigned code)
 }
 } // namespace
 
+bool isClusterNode(const QString& wsrepOn)
+{
+    return wsrepOn.compare(u"ON"_s, Qt::CaseInsensitive) == 0 || wsrepOn == u"1"_s;
+}
+
 QString likeEscape(QStringView text)
 {
     QString out;
@@ -99,8 +104,18 @@ void Connection::open(const ConnectionParams& params)
     }
     m_mysql = my;
     m_depth = 0;
+    setUpSession();
+}
+
+void Connection::setUpSession()
+{
     for (const char* setup : kSessionSetup)
         run(QString::fromLatin1(setup));
+    // On a cluster node a read would otherwise see only what this node has applied so far: a
+    // receipt committed on another node could still look unpaid here. Causal reads wait for it.
+    const ResultSet wsrep = query(u"show variables like 'wsrep_on'"_s);
+    if (!wsrep.isEmpty() && isClusterNode(wsrep.text(0, 1)))
+        run(u"SET SESSION wsrep_sync_wait = 1"_s);
 }
 
 void Connection::close()

@@ -79,6 +79,10 @@ private:
     Variant m_v;
 };
 
+// Whether a server whose `wsrep_on` variable reads `value` (empty when it has none) is a node of a
+// replicating cluster, whose sessions must ask for causal reads.
+bool isClusterNode(const QString& wsrepOn);
+
 // Text for LIKE patterns: "%", "_" and "\" stand for themselves.
 QString likeEscape(QStringView text);
 
@@ -135,6 +139,7 @@ public:
 
 private:
     void run(const QString& sql);
+    void setUpSession();
     void reconnect();
     [[noreturn]] void fail();
     void releaseNamedLocks();

@@ -106,10 +106,22 @@ void addMissingKeys(Connection& conn)
     }
 }
 
+// Tables a newer program added (the `vez` of actions taking turns) are created where missing.
+void addMissingTables(Connection& conn)
+{
+    static const QRegularExpression createTable(u"^CREATE TABLE (\\w+)"_s);
+    for (const QString& statement : schemaStatements()) {
+        const auto table = createTable.match(statement);
+        if (table.hasMatch())
+            conn.exec(u"CREATE TABLE IF NOT EXISTS "_s + statement.mid(table.capturedStart(1)));
+    }
+}
+
 } // namespace
 
 void upgradeSchema(Connection& conn)
 {
+    addMissingTables(conn);
     addMissingPrimaryKeys(conn);
     // `log`.`acao` was VARCHAR(500): a long history note or external receipt lost its entry.
     const ResultSet acao = conn.query(u"select data_type from information_schema.columns where table_schema "

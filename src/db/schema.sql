@@ -248,3 +248,11 @@ CREATE TABLE temporaria (
   valor DECIMAL(10,2) NULL,
   total INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- One row per subject whose actions take turns (a holder's booklets and fee, a CPF): every such
+-- action changes its row, so on a cluster two nodes acting on the same subject conflict at commit.
+CREATE TABLE vez (
+  assunto VARCHAR(100) NOT NULL,
+  vezes BIGINT NOT NULL,
+  PRIMARY KEY (assunto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

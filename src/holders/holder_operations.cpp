@@ -5,6 +5,7 @@
 #include "db/numbers.h"
 #include "db/retry.h"
 #include "db/transaction.h"
+#include "db/turns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,10 +22,12 @@ QStringList firstColumn(const ResultSet& rs)
     return out;
 }
 
-// Saves that test a CPF take turns, so the test and the write see the same rows.
-void lockCpfChecks(Connection& conn)
+// Saves that test a CPF take turns, so the test and the write see the same rows; the named lock
+// covers one server, the CPF's turn a cluster's nodes too.
+void lockCpfChecks(Connection& conn, const QString& cpf)
 {
     conn.lockUntilTransactionEnd(u"zova:"_s + conn.params().database + u":clientes:cpf"_s);
+    takeCpfTurn(conn, u"clientes"_s, cpf);
 }
 
 void refuseDuplicate(Connection& conn, const QString& cpf, qint64 exceptId)
@@ -170,7 +173,7 @@ namespace {
 StoredHolder insertHolderOnce(Connection& conn, const HolderRecord& holder)
 {
     Transaction tx(conn);
-    lockCpfChecks(conn);
+    lockCpfChecks(conn, holder.cpf);
     refuseDuplicate(conn, holder.cpf, 0);
     StoredHolder stored;
     stored.id = insertWithNextNumber(conn, { u"clientes"_s, u"id"_s }, [&](qint64 id) {
@@ -259,16 +262,18 @@ ChangedColumns changedColumns(const HolderRecord& b, const HolderRecord& a)
 
 void updateHolder(Connection& conn, const HolderRecord& before, const HolderRecord& after)
 {
-    Transaction tx(conn);
-    lockCpfChecks(conn);
-    // Another workstation may have deleted it; saying "saved" then would be false.
-    if (conn.query(u"select id from clientes where id = ? for update"_s, { after.id }).isEmpty())
-        throw DbError(0, u"Titular %1 não encontrado"_s.arg(after.id));
-    refuseDuplicate(conn, after.cpf, after.id);
-    ChangedColumns changed = changedColumns(before, after);
-    if (!changed.isEmpty())
-        changed.exec(conn, after.id);
-    tx.commit();
+    retryOnConflict(conn, [&] {
+        Transaction tx(conn);
+        lockCpfChecks(conn, after.cpf);
+        // Another workstation may have deleted it; saying "saved" then would be false.
+        if (conn.query(u"select id from clientes where id = ? for update"_s, { after.id }).isEmpty())
+            throw DbError(0, u"Titular %1 não encontrado"_s.arg(after.id));
+        refuseDuplicate(conn, after.cpf, after.id);
+        ChangedColumns changed = changedColumns(before, after);
+        if (!changed.isEmpty())
+            changed.exec(conn, after.id);
+        tx.commit();
+    });
 }
 
 HolderInUse deleteHolder(Connection& conn, qint64 id)

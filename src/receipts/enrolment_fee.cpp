@@ -3,6 +3,7 @@
 #include "db/numbers.h"
 #include "db/retry.h"
 #include "db/transaction.h"
+#include "db/turns.h"
 #include "receipts/cash_book.h"
 
 using namespace Qt::StringLiterals;
@@ -28,8 +29,10 @@ qint64 writeFeeOnce(Connection& conn, const EnrolmentFee& fee)
     Transaction tx(conn);
     qint64 id = 0;
     try {
+        // Two saves for the same holder take turns (on a cluster too), so they cannot both pass
+        // the check below.
+        takeTurn(conn, holderTurn(fee.holderId));
         id = insertWithNextNumber(conn, { u"adesao"_s, u"id"_s }, [&](qint64 number) {
-            // Checked under the table's numbering lock, so two saves cannot both pass.
             if (!conn.query(u"select id from adesao where id_cliente = ? limit 1"_s, { fee.holderId })
                      .isEmpty())
                 throw EnrolmentFeeError(EnrolmentFeeError::Step::Exists, {});
@@ -69,6 +72,7 @@ void ExcluiAdesao(Connection& conn, qint64 holderId)
 {
     retryOnConflict(conn, [&] {
         Transaction tx(conn);
+        takeTurn(conn, holderTurn(holderId));
         conn.exec(u"delete from adesao where id_cliente = ?"_s, { holderId });
         excluiCaixaAdesao(conn, holderId);
         tx.commit();

@@ -3,7 +3,9 @@
 #include "core/cpf.h"
 #include "core/dates.h"
 #include "db/numbers.h"
+#include "db/retry.h"
 #include "db/transaction.h"
+#include "db/turns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,10 +13,12 @@ namespace zova {
 
 namespace {
 
-// Saves that test a CPF take turns per table, so the test and the write see the same rows.
-void lockCpfChecks(Connection& conn, const PersonRegistry& registry)
+// Saves that test a CPF take turns per table, so the test and the write see the same rows; the
+// named lock covers one server, the CPF's turn a cluster's nodes too.
+void lockCpfChecks(Connection& conn, const PersonRegistry& registry, const QString& cpf)
 {
     conn.lockUntilTransactionEnd(u"zova:"_s + conn.params().database + u':' + registry.table + u":cpf"_s);
+    takeCpfTurn(conn, registry.table, cpf);
 }
 
 void refuseDuplicate(Connection& conn, const PersonRegistry& registry, const PersonRecord& person)
@@ -98,37 +102,42 @@ std::optional<CpfOwner> findCpfOwner(
 
 qint64 insertPerson(Connection& conn, const PersonRegistry& registry, const PersonRecord& person)
 {
-    Transaction tx(conn);
-    lockCpfChecks(conn, registry);
-    PersonRecord fresh = person;
-    fresh.id = 0;
-    refuseDuplicate(conn, registry, fresh);
-    const qint64 id = insertWithNextNumber(conn, { registry.table, u"id"_s }, [&](qint64 number) {
-        conn.exec(u"insert into ? values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-            { SqlName { registry.table }, number, person.nome.trimmed(), person.nascimento, person.sexo,
-                person.rg, person.cpf, person.estadocivil, person.endereco, person.numero, person.bairro,
-                person.cidade, person.uf, person.cep, person.telefone, person.celular, person.status });
+    return retryOnConflict(conn, [&] {
+        Transaction tx(conn);
+        lockCpfChecks(conn, registry, person.cpf);
+        PersonRecord fresh = person;
+        fresh.id = 0;
+        refuseDuplicate(conn, registry, fresh);
+        const qint64 id = insertWithNextNumber(conn, { registry.table, u"id"_s }, [&](qint64 number) {
+            conn.exec(u"insert into ? values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                { SqlName { registry.table }, number, person.nome.trimmed(), person.nascimento, person.sexo,
+                    person.rg, person.cpf, person.estadocivil, person.endereco, person.numero, person.bairro,
+                    person.cidade, person.uf, person.cep, person.telefone, person.celular, person.status });
+        });
+        tx.commit();
+        return id;
     });
-    tx.commit();
-    return id;
 }
 
 void updatePerson(Connection& conn, const PersonRegistry& registry, const PersonRecord& person)
 {
-    Transaction tx(conn);
-    lockCpfChecks(conn, registry);
-    // Another workstation may have deleted it; saying "saved" then would be false.
-    if (conn.query(u"select id from ? where id = ? for update"_s, { SqlName { registry.table }, person.id })
-            .isEmpty())
-        throw DbError(0, u"Registro %1 não encontrado"_s.arg(person.id));
-    refuseDuplicate(conn, registry, person);
-    conn.exec(u"update ? set nome = ?, nascimento = ?, sexo = ?, rg = ?, cpf = ?, estadocivil = ?, "
-              u"endereco = ?, numero = ?, telefone = ?, celular = ?, bairro = ?, cidade = ?, cep = ?, "
-              u"uf = ?, status = ? where id = ?"_s,
-        { SqlName { registry.table }, person.nome, person.nascimento, person.sexo, person.rg, person.cpf,
-            person.estadocivil, person.endereco, person.numero, person.telefone, person.celular,
-            person.bairro, person.cidade, person.cep, person.uf, person.status, person.id });
-    tx.commit();
+    retryOnConflict(conn, [&] {
+        Transaction tx(conn);
+        lockCpfChecks(conn, registry, person.cpf);
+        // Another workstation may have deleted it; saying "saved" then would be false.
+        if (conn.query(
+                    u"select id from ? where id = ? for update"_s, { SqlName { registry.table }, person.id })
+                .isEmpty())
+            throw DbError(0, u"Registro %1 não encontrado"_s.arg(person.id));
+        refuseDuplicate(conn, registry, person);
+        conn.exec(u"update ? set nome = ?, nascimento = ?, sexo = ?, rg = ?, cpf = ?, estadocivil = ?, "
+                  u"endereco = ?, numero = ?, telefone = ?, celular = ?, bairro = ?, cidade = ?, cep = ?, "
+                  u"uf = ?, status = ? where id = ?"_s,
+            { SqlName { registry.table }, person.nome, person.nascimento, person.sexo, person.rg, person.cpf,
+                person.estadocivil, person.endereco, person.numero, person.telefone, person.celular,
+                person.bairro, person.cidade, person.cep, person.uf, person.status, person.id });
+        tx.commit();
+    });
 }
 
 void deletePerson(Connection& conn, const PersonRegistry& registry, qint64 id)

@@ -204,4 +204,19 @@ TEST_F(SettlementTest, ASettlementWaitsForAReceiptInProgress)
     EXPECT_TRUE(rows(u"boleto"_s).isEmpty());
 }
 
+// Generation and settlement write the holder's turn in their own transaction, so on a cluster two
+// nodes generating or settling the same holder conflict at commit; a refused generation leaves it.
+TEST_F(SettlementTest, GenerationAndSettlementTakeTheHoldersTurn)
+{
+    const QString turn = u"titular:1"_s;
+    generateBooklet(conn(), { 1, Money::fromCents(3500), 12, 1, 2025, false });
+    EXPECT_EQ(turnsTaken(db(), turn), 1);
+    EXPECT_THROW(
+        generateBooklet(conn(), { 1, Money::fromCents(3500), 12, 1, 2026, false }), OpenInstallments);
+    EXPECT_EQ(turnsTaken(db(), turn), 1);
+    settleBooklet(conn(), 1);
+    EXPECT_EQ(turnsTaken(db(), turn), 2);
+    EXPECT_EQ(turnsTaken(db(), u"titular:2"_s), 0);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "db/retry.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "db/turns.h"
 #include "support/test_database.h"
 
 #include <QRegularExpression>
@@ -48,6 +49,7 @@ TEST_F(ConnectionTest, EveryTableAndColumnInOrder)
         { u"planos"_s,
             u"id nome_plano descricao_plano valor_plano valor_reajuste_anual valor_dep_extra valor_seguro"_s },
         { u"temporaria"_s, u"id titular situacao cidade valor total"_s },
+        { u"vez"_s, u"assunto vezes"_s },
         { u"vendedores"_s,
             u"id nome nascimento sexo rg cpf estadocivil endereco numero bairro cidade uf cep telefone "
             "celular status"_s },
@@ -259,4 +261,45 @@ TEST_F(ConnectionTest, OnlyTheOutermostTransactionRunsAgainAfterAConflict)
         EXPECT_EQ(runs, c.runs);
         EXPECT_EQ(thrown, c.thrown);
     }
+}
+
+// Causal reads are asked for on a cluster node only; a plain server (no such variable, or OFF)
+// keeps its sessions as they were.
+TEST_F(ConnectionTest, CausalReadsOnlyOnAClusterNode)
+{
+    const std::pair<const char*, bool> cases[]
+        = { { "ON", true }, { "on", true }, { "1", true }, { "OFF", false }, { "0", false }, { "", false } };
+    for (const auto& [value, node] : cases)
+        EXPECT_EQ(isClusterNode(QString::fromLatin1(value)), node) << value;
+
+    const ResultSet wsrep = conn().query(u"show session variables like 'wsrep_sync_wait'"_s);
+    if (!wsrep.isEmpty()) {
+        EXPECT_EQ(wsrep.text(0, 1), u"0"_s);
+    }
+}
+
+// A turn is a real change of its row made by the transaction that takes it: undone with it,
+// counted once per commit, seen by others only after the commit; none for a blank CPF.
+TEST_F(ConnectionTest, ATurnIsWrittenAndUndoneWithItsTransaction)
+{
+    EXPECT_THROW(takeTurn(conn(), u"titular:1"_s), std::logic_error);
+    conn().begin();
+    takeTurn(conn(), u"titular:1"_s);
+    takeTurn(conn(), u"titular:1"_s);
+    EXPECT_EQ(conn().query(u"select vezes from vez"_s).integer(0, 0), 2);
+    EXPECT_EQ(turnsTaken(db(), u"titular:1"_s), 0);
+    conn().rollback();
+    EXPECT_EQ(turnsTaken(db(), u"titular:1"_s), 0);
+
+    for (int n = 0; n < 2; ++n) {
+        Transaction tx(conn());
+        takeTurn(conn(), holderTurn(1));
+        takeCpfTurn(conn(), u"cobradores"_s, u" 111.444.777-35 "_s);
+        takeCpfTurn(conn(), u"cobradores"_s, u"   .   .   -  "_s);
+        takeCpfTurn(conn(), u"cobradores"_s, u""_s);
+        tx.commit();
+    }
+    EXPECT_EQ(turnsTaken(db(), u"titular:1"_s), 2);
+    EXPECT_EQ(turnsTaken(db(), u"cpf:cobradores:111.444.777-35"_s), 2);
+    EXPECT_EQ(conn().query(u"select count(*) from vez"_s).integer(0, 0), 2);
 }

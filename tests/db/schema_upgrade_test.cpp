@@ -56,4 +56,14 @@ TEST_F(SchemaUpgradeTest, EveryTableGetsAKeyThatPositionalInsertsNeverSee)
     EXPECT_EQ(conn().query(u"select count(*) from boleto_atrasado"_s).integer(0, 0), 4);
 }
 
+// A table a newer program added is created in an older database; the rest stays as it was.
+TEST_F(SchemaUpgradeTest, ATableAnOlderDatabaseLacksIsCreated)
+{
+    conn().exec(u"insert into log values (1, 'ana', 'x', '2024-01-01', '10:00:00')"_s);
+    conn().exec(u"drop table vez"_s);
+    upgradeSchema(conn());
+    EXPECT_EQ(conn().query(u"select count(*) from vez"_s).integer(0, 0), 0);
+    EXPECT_EQ(conn().query(u"select count(*) from log"_s).integer(0, 0), 1);
+}
+
 } // namespace

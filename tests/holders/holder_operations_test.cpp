@@ -76,13 +76,18 @@ TEST_F(HolderOperationsTest, InsertAllocatesCodeAndContractAndRefusesAStoredCpf)
     } catch (const DuplicateHolderCpf& e) {
         EXPECT_EQ(e.owner().id, 7);
     }
+    // The refused save's turn on the CPF went with its transaction; the saves below take it.
+    const QString turn = u"cpf:clientes:111.444.777-35"_s;
+    EXPECT_EQ(turnsTaken(db(), turn), 0);
     // Its own CPF does not count against it; a blank mask never collides.
     HolderRecord own = *loadHolder(conn(), 7);
     EXPECT_NO_THROW(updateHolder(conn(), own, own));
+    EXPECT_EQ(turnsTaken(db(), turn), 1);
     HolderRecord blank = someHolder();
     blank.cpf = u"   .   .   -  "_s;
     EXPECT_NO_THROW(zova::insertHolder(conn(), blank));
     EXPECT_NO_THROW(zova::insertHolder(conn(), blank));
+    EXPECT_EQ(conn().query(u"select count(*) from vez"_s).integer(0, 0), 1);
 }
 
 TEST_F(HolderOperationsTest, UpdateOfAHolderDeletedElsewhereFails)

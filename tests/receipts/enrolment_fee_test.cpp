@@ -1,4 +1,5 @@
 #include "pending_fixture.h"
+#include "receipts/enrolment_fee.h"
 #include "receipts/enrolment_fee_window.h"
 #include "receipts/pending_receive_window.h"
 #include "receipts/today_receipts.h"
@@ -113,6 +114,20 @@ TEST_F(EnrolmentFeeTest, RefusalsAndFailuresWriteNothing)
         EXPECT_EQ(count(u"adesao"_s) + count(u"caixa"_s), 0);
     }
     EXPECT_TRUE(logTexts().isEmpty());
+}
+
+// Saving and deleting a fee write the holder's turn in their own transaction, so on a cluster two
+// nodes saving a fee for the same holder conflict at commit and the second finds the first.
+TEST_F(EnrolmentFeeTest, FeeSavesAndDeletionsTakeTheHoldersTurn)
+{
+    const EnrolmentFee fee { 12345, u"JOSÉ D'ÁVILA"_s, u"ANA VENDAS"_s, Money::fromReais(50),
+        QDate(2024, 5, 17) };
+    GravaAdesao(conn(), fee);
+    EXPECT_EQ(turnsTaken(db(), u"titular:12345"_s), 1);
+    EXPECT_THROW(GravaAdesao(conn(), fee), EnrolmentFeeError);
+    EXPECT_EQ(turnsTaken(db(), u"titular:12345"_s), 1);
+    ExcluiAdesao(conn(), 12345);
+    EXPECT_EQ(turnsTaken(db(), u"titular:12345"_s), 2);
 }
 
 // A holder with a fee sees it read-only and can print it; Enter only closes.

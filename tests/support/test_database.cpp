@@ -72,6 +72,12 @@ void waitForLockWait(Connection& observer)
     }
 }
 
+qint64 turnsTaken(const TestDatabase& db, const QString& subject)
+{
+    const ResultSet rs = db.openAnother()->query(u"select vezes from vez where assunto = ?"_s, { subject });
+    return rs.isEmpty() ? 0 : rs.integer(0, 0);
+}
+
 void TestDatabase::clear()
 {
     const ResultSet tables = m_conn.query(u"SHOW TABLES"_s);

@@ -34,6 +34,9 @@ private:
 // seconds.
 void waitForLockWait(Connection& observer);
 
+// How many committed actions took the subject's turn (`vez`), as another workstation sees it.
+qint64 turnsTaken(const TestDatabase& db, const QString& subject);
+
 // A test suite sharing one database; every test starts with empty tables.
 class DbTest : public ::testing::Test {
 protected:
