@@ -106,13 +106,14 @@ void addMissingKeys(Connection& conn)
     }
 }
 
-// Tables a newer program added (the `vez` of actions taking turns) are created where missing.
+// Tables this program added to the office's database (`vez`, of the actions that take turns) are
+// created where missing; any other missing table stays missing, as before.
 void addMissingTables(Connection& conn)
 {
     static const QRegularExpression createTable(u"^CREATE TABLE (\\w+)"_s);
     for (const QString& statement : schemaStatements()) {
         const auto table = createTable.match(statement);
-        if (table.hasMatch())
+        if (table.hasMatch() && table.captured(1) == u"vez"_s)
             conn.exec(u"CREATE TABLE IF NOT EXISTS "_s + statement.mid(table.capturedStart(1)));
     }
 }

@@ -56,14 +56,22 @@ TEST_F(SchemaUpgradeTest, EveryTableGetsAKeyThatPositionalInsertsNeverSee)
     EXPECT_EQ(conn().query(u"select count(*) from boleto_atrasado"_s).integer(0, 0), 4);
 }
 
-// A table a newer program added is created in an older database; the rest stays as it was.
-TEST_F(SchemaUpgradeTest, ATableAnOlderDatabaseLacksIsCreated)
+// The table of turns is created in an older database that lacks it; another missing table is
+// not, and the rows of the others stay.
+TEST_F(SchemaUpgradeTest, TheTableOfTurnsIsCreatedWhereMissing)
 {
     conn().exec(u"insert into log values (1, 'ana', 'x', '2024-01-01', '10:00:00')"_s);
     conn().exec(u"drop table vez"_s);
+    conn().exec(u"rename table temporaria to temporaria_fora"_s);
     upgradeSchema(conn());
+    const qint64 temporaria = conn()
+                                  .query(u"select count(*) from information_schema.tables where table_schema "
+                                         u"= database() and table_name = 'temporaria'"_s)
+                                  .integer(0, 0);
+    conn().exec(u"rename table temporaria_fora to temporaria"_s);
     EXPECT_EQ(conn().query(u"select count(*) from vez"_s).integer(0, 0), 0);
     EXPECT_EQ(conn().query(u"select count(*) from log"_s).integer(0, 0), 1);
+    EXPECT_EQ(temporaria, 0);
 }
 
 } // namespace

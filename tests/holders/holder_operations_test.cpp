@@ -85,9 +85,10 @@ TEST_F(HolderOperationsTest, InsertAllocatesCodeAndContractAndRefusesAStoredCpf)
     EXPECT_EQ(turnsTaken(db(), turn), 1);
     HolderRecord blank = someHolder();
     blank.cpf = u"   .   .   -  "_s;
+    const qint64 turns = conn().query(u"select count(*) from vez"_s).integer(0, 0);
     EXPECT_NO_THROW(zova::insertHolder(conn(), blank));
     EXPECT_NO_THROW(zova::insertHolder(conn(), blank));
-    EXPECT_EQ(conn().query(u"select count(*) from vez"_s).integer(0, 0), 1);
+    EXPECT_EQ(conn().query(u"select count(*) from vez"_s).integer(0, 0), turns);
 }
 
 TEST_F(HolderOperationsTest, UpdateOfAHolderDeletedElsewhereFails)
