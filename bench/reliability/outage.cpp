@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -101,9 +102,13 @@ int ftpOutage(
     }
     const QString remoteName = u"zova-backup.sql"_s;
     std::atomic<bool> done = false;
+    const QString finalPath = serverRoot + u'/' + remoteName;
     std::thread killer([&] {
-        const QString arrived = serverRoot + u'/' + remoteName;
-        while (!done && QFileInfo(arrived).size() < 4 * 1024 * 1024)
+        // The upload travels under a temporary name; either name is watched.
+        const auto arrived = [&] {
+            return std::max(QFileInfo(finalPath).size(), QFileInfo(finalPath + kPartialUploadSuffix).size());
+        };
+        while (!done && arrived() < 4 * 1024 * 1024)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (!done)
             shell(kill);
@@ -117,12 +122,15 @@ int ftpOutage(
     }
     done = true;
     killer.join();
-    const qint64 remote = QFileInfo(serverRoot + u'/' + remoteName).size();
+    const qint64 remote = QFileInfo::exists(finalPath) ? QFileInfo(finalPath).size() : -1;
+    const qint64 partial = QFileInfo(finalPath + kPartialUploadSuffix).size();
     const qint64 whole = QFileInfo(local).size();
     std::printf("upload failure: %s\n", failure.isEmpty() ? "(none)" : qPrintable(failure));
-    std::printf("figures: upload_failed=%s remote_partial_under_final_name=%s (%lld of %lld bytes)\n",
-        failure.isEmpty() ? "no" : "yes", remote > 0 && remote < whole ? "yes" : "no",
-        static_cast<long long>(remote), static_cast<long long>(whole));
+    std::printf("figures: upload_failed=%s remote_partial_under_final_name=%s (%lld of %lld bytes; "
+                "%lld under the temporary name)\n",
+        failure.isEmpty() ? "no" : "yes", remote >= 0 && remote < whole ? "yes" : "no",
+        static_cast<long long>(qMax<qint64>(remote, 0)), static_cast<long long>(whole),
+        static_cast<long long>(partial));
     return failure.isEmpty() ? 1 : 0;
 }
 
