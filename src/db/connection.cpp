@@ -54,6 +54,25 @@ bool isConnectionLost(unsigned code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST;
 }
+
+// The client library words a refused or lost connection in English; the operator reads what
+// happened and what to do, and the library's text stays as the detail.
+DbError clientError(unsigned code, const QString& text)
+{
+    switch (code) {
+    case CR_CONNECTION_ERROR:
+    case CR_CONN_HOST_ERROR:
+    case CR_UNKNOWN_HOST:
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+        return DbError(code,
+            u"Sem conexão com o servidor de banco de dados. Verifique a rede e tente novamente. Detalhe: "_s
+                + text);
+    default:
+        return DbError(code, text);
+    }
+}
 } // namespace
 
 bool isClusterNode(const QString& wsrepOn)
@@ -98,7 +117,7 @@ void Connection::open(const ConnectionParams& params)
     if (!mysql_real_connect(my, host.isEmpty() ? nullptr : host.constData(), user.constData(),
             password.constData(), database.isEmpty() ? nullptr : database.constData(), params.port,
             socket.isEmpty() ? nullptr : socket.constData(), 0)) {
-        DbError error(mysql_errno(my), QString::fromUtf8(mysql_error(my)));
+        DbError error = clientError(mysql_errno(my), QString::fromUtf8(mysql_error(my)));
         mysql_close(my);
         throw error;
     }
@@ -130,7 +149,7 @@ void Connection::close()
 
 void Connection::fail()
 {
-    throw DbError(mysql_errno(m_mysql), QString::fromUtf8(mysql_error(m_mysql)));
+    throw clientError(mysql_errno(m_mysql), QString::fromUtf8(mysql_error(m_mysql)));
 }
 
 void Connection::reconnect()
@@ -154,7 +173,7 @@ void Connection::reconnect()
 void Connection::run(const QString& sql)
 {
     if (!m_mysql)
-        throw DbError(CR_SERVER_GONE_ERROR, u"MySQL server has gone away"_s);
+        throw clientError(CR_SERVER_GONE_ERROR, u"MySQL server has gone away"_s);
     const QByteArray bytes = sql.toUtf8();
     ++m_statements;
     if (mysql_real_query(m_mysql, bytes.constData(), static_cast<unsigned long>(bytes.size())) == 0)

@@ -134,7 +134,9 @@ TEST_F(StartupTest, UnreachableDatabaseEndsAfterItsMessage)
     EXPECT_FALSE(s.show());
     EXPECT_EQ(dialogs.last().caption, u"Erro"_s);
     EXPECT_TRUE(dialogs.last().text.startsWith(
-        u"Ocorreu um erro ao conectar base de dados. Procedimento cancelado. Erro: Can't connect"_s))
+        u"Ocorreu um erro ao conectar base de dados. Procedimento cancelado. Erro: Sem conexão com o "
+        u"servidor "
+        u"de banco de dados. Verifique a rede e tente novamente. Detalhe: Can't connect"_s))
         << dialogs.last().text.toStdString();
     EXPECT_TRUE(dialogs.last().text.endsWith(u"."_s));
     EXPECT_FALSE(own.isOpen());

@@ -303,3 +303,43 @@ TEST_F(ConnectionTest, ATurnIsWrittenAndUndoneWithItsTransaction)
     EXPECT_EQ(turnsTaken(db(), u"cpf:cobradores:111.444.777-35"_s), 2);
     EXPECT_EQ(conn().query(u"select count(*) from vez"_s).integer(0, 0), 2);
 }
+
+// A refused or lost connection reads in Portuguese with the client library's text as the detail;
+// a statement's own error keeps the server's text alone.
+TEST_F(ConnectionTest, ARefusedOrLostConnectionIsWordedForTheOperator)
+{
+    const QString noServer
+        = u"Sem conexão com o servidor de banco de dados. Verifique a rede e tente novamente. Detalhe: "_s;
+    ConnectionParams nowhere = db().params();
+    nowhere.host = u"127.0.0.1"_s;
+    nowhere.socket.clear();
+    nowhere.port = 1; // nothing listens there
+    Connection refused;
+    try {
+        refused.open(nowhere);
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(noServer + u"Can't connect"_s)) << e.message().toStdString();
+    }
+
+    // Lost inside a transaction: not reopened, so the loss itself is reported.
+    Connection lost;
+    lost.open(db().params());
+    lost.begin();
+    conn().exec(u"kill ?"_s, { lost.query(u"select connection_id()"_s).integer(0, 0) });
+    try {
+        lost.query(u"select 1"_s);
+        ADD_FAILURE() << "a killed connection answered";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(noServer)) << e.message().toStdString();
+        EXPECT_GT(e.message().size(), noServer.size());
+    }
+
+    try {
+        conn().query(u"select * from nao_existe"_s);
+        ADD_FAILURE() << "a missing table was read";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().startsWith(u"Sem conexão"_s));
+        EXPECT_TRUE(e.message().contains(u"nao_existe"_s));
+    }
+}
