@@ -3,6 +3,7 @@
 // What the timing programs share: message boxes printed instead of shown, and the report lines.
 #include "datagen.h"
 #include "db/connection.h"
+#include "db/schema.h"
 #include "ui/dialogs.h"
 #include "ui/session.h"
 
@@ -82,6 +83,7 @@ inline ConnectionParams serverParams(const QCommandLineParser& args)
 inline void openBenchDatabase(Connection& conn, const QCommandLineParser& args)
 {
     prepareDatabase(conn, serverParams(args), args.isSet(QStringLiteral("fresh")));
+    upgradeSchema(conn); // as the program does at start-up: a kept database gets newer keys
     if (conn.query(QStringLiteral("select count(*) from clientes")).integer(0, 0) == 0) {
         DataGenOptions options;
         options.holders = args.value(QStringLiteral("holders")).toInt();

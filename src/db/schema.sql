@@ -37,6 +37,7 @@ CREATE TABLE clientes (
   PRIMARY KEY (id),
   KEY clientes_status (status),
   KEY clientes_status_titular (status, titular),
+  KEY clientes_status_titular_rota (status, titular, cobrador, cidade),
   KEY clientes_contrato (contrato),
   KEY clientes_cpf (cpf)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -190,6 +190,7 @@ void BookletsByYearReportWindow::composeQuery(SqlText& sql) const
 {
     // The year's open installments are grouped per holder from the status and due-date key alone
     // before any holder is read: starting from the holders would read every installment they have.
+    // The holders then come in the order asked from their status, name, collector and city key.
     sql.add(
         u"select clientes.id, clientes.titular, clientes.cidade, clientes.cobrador, abertas.PrimeiraParcela "
         u"from clientes join (select id_cliente, min(vencimento_parcela_boleto) as PrimeiraParcela "
