@@ -232,7 +232,8 @@ void writeExternalReceipts(const Output& out, const Settings& s, const Registry&
     static const QStringList kExpenses
         = { u"COMBUSTÍVEL"_s, u"ALMOÇO"_s, u"CONSERTO DA MOTO"_s, u"PEDÁGIO"_s };
     BulkInsert externo(out, u"externo"_s);
-    QDate day = s.today.addYears(s.demo ? -3 : -6);
+    // The demo's handful of holders gets the last two months only, enough to fill the window.
+    QDate day = s.demo ? s.today.addDays(-56) : s.today.addYears(-6);
     day = day.addDays((Qt::Saturday - day.dayOfWeek() + 7) % 7);
     qint64 codigo = 0;
     for (; day <= s.today; day = day.addDays(7)) {
