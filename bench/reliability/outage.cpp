@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -46,21 +47,34 @@ int databaseOutage(HarnessSession& h, const QString& stop, const QString& start)
     registerWindows(main);
     main.openDataSets();
     main.show();
+    // The window's first activation (and its first-run check) before the server goes, so each
+    // box below belongs to the action that shows it.
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main))
+        std::fprintf(stderr, "the main window did not become active\n");
+    QCoreApplication::processEvents();
     main.selectHolder(1);
     QStringList escaped;
+    qint64 mostBoxes = 0; // the most boxes one action showed
+    const auto act = [&](const char* what, const std::function<void()>& action) {
+        const qsizetype before = h.dialogs.texts.size();
+        survives(what, action, escaped);
+        mostBoxes = std::max<qint64>(mostBoxes, h.dialogs.texts.size() - before);
+        for (const QString& text : h.dialogs.texts.mid(before))
+            std::printf("%s: %s\n", what, qPrintable(QString(text).replace(u'\r', u' ')));
+    };
     const auto actions = [&] {
-        survives(
-            "lista de titulares", [&] { main.reloadHolders(); }, escaped);
-        survives(
-            "escolher titular", [&] { main.selectHolder(2); }, escaped);
-        survives(
-            "atualizar titular", [&] { main.refreshSelectedHolder(); }, escaped);
+        act("lista de titulares", [&] { main.reloadHolders(); });
+        act("escolher titular", [&] { main.selectHolder(2); });
+        act("atualizar titular", [&] { main.refreshSelectedHolder(); });
+        act("voltar à janela principal", [&] { main.firstRunCheck(); }); // what an activation runs
     };
     const qsizetype before = h.dialogs.texts.size();
     if (!shell(stop)) {
         std::fprintf(stderr, "could not stop the server\n");
         return 2;
     }
+    std::printf("-- while down\n");
     actions();
     const QStringList whileDown = h.dialogs.texts.mid(before);
     if (!shell(start)) {
@@ -68,6 +82,7 @@ int databaseOutage(HarnessSession& h, const QString& stop, const QString& start)
         return 2;
     }
     const qsizetype afterStart = h.dialogs.texts.size();
+    std::printf("-- after restart\n");
     actions();
     bool works = h.dialogs.texts.size() == afterStart;
     try {
@@ -75,15 +90,12 @@ int databaseOutage(HarnessSession& h, const QString& stop, const QString& start)
     } catch (const std::exception&) {
         works = false;
     }
-    for (const QString& text : whileDown)
-        std::printf("while down: %s\n", qPrintable(QString(text).replace(u'\r', u' ')));
-    for (const QString& text : h.dialogs.texts.mid(afterStart))
-        std::printf("after restart: %s\n", qPrintable(QString(text).replace(u'\r', u' ')));
     for (const QString& e : escaped)
         std::printf("escaped: %s\n", qPrintable(e));
-    std::printf("figures: messages_while_down=%lld escaped_errors=%lld next_action_works=%s\n",
-        static_cast<long long>(whileDown.size()), static_cast<long long>(escaped.size()),
-        works ? "yes" : "no");
+    std::printf("figures: messages_while_down=%lld most_boxes_for_one_action=%lld escaped_errors=%lld "
+                "next_action_works=%s\n",
+        static_cast<long long>(whileDown.size()), static_cast<long long>(mostBoxes),
+        static_cast<long long>(escaped.size()), works ? "yes" : "no");
     return works && escaped.isEmpty() && !whileDown.isEmpty() ? 0 : 1;
 }
 

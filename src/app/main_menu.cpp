@@ -271,7 +271,9 @@ void MainWindow::firstRunCheck()
         QFile::remove((path.endsWith(u'/') ? path : path + u'/') + u"DATABAIXA.TXT"_s);
     }
     m_searchField->setFocus();
-    SomaDia();
+    // One box when the server cannot be reached, not one more from the check below.
+    if (!SomaDia())
+        return;
     try {
         Connection& db = m_session.db();
         if (!db.query(u"Select titular from clientes where clientes.status = 'ATIVO' limit 1"_s).isEmpty())

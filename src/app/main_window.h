@@ -72,7 +72,8 @@ public:
     // left empty and the holder is selected (by its whole code).
     void showChosenHolder(qint64 id);
     void updateActiveCount(); // "LOCALIZAR TITULAR (ATIVOS: 00000)"
-    void SomaDia();
+    // False when it could not read the day's receipts (and said so).
+    bool SomaDia();
     void TrataCampos();
     // The booklet actions (main_window_booklets.cpp): "GERAR CARNÊ", "&QUITAR", "EXCL&UIR", and
     // the checks of the "PARCELAS" field.

@@ -163,7 +163,7 @@ void MainWindow::UMesParcela()
     m_mes->setCurrentText(proposedFirstMonth(m_summary->ultimoVencimento, lastDue, today));
 }
 
-void MainWindow::SomaDia()
+bool MainWindow::SomaDia()
 {
     const QDate today = m_session.clock().today();
     try {
@@ -175,7 +175,9 @@ void MainWindow::SomaDia()
         m_receiptsGrid->setCurrentIndex(m_receipts->index(0, 0));
     } catch (const DbError& e) {
         m_session.dialogs().error(u"Erro"_s, e.message());
+        return false;
     }
+    return true;
 }
 
 void MainWindow::toggleDelivered()

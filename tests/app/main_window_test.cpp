@@ -298,6 +298,20 @@ TEST_F(MainWindowTest, FirstRunOpensCollectorSellerPlanAndHolderInOrder)
     EXPECT_EQ(dialogs.last().caption, u"Acesso Negado"_s);
 }
 
+// The check runs each time the window becomes active; with the database out of reach it says so
+// once, not once for the day's receipts and again for its own reading.
+TEST_F(MainWindowTest, AFirstRunCheckThatCannotReadShowsOneBox)
+{
+    open();
+    dialogs.clear();
+    conn().exec(u"rename table caixa to caixa_fora, clientes to clientes_fora"_s);
+    main.firstRunCheck();
+    conn().exec(u"rename table caixa_fora to caixa, clientes_fora to clientes"_s);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().caption, u"Erro"_s);
+    EXPECT_TRUE(dialogs.last().text.contains(u"caixa"_s)) << dialogs.last().text.toStdString();
+}
+
 namespace zova::test {
 namespace {
 
