@@ -165,6 +165,7 @@ WorkTally Workstation::run()
                 const QString what = QString::fromUtf8(e.what());
                 if (isConflict(what) && attemptNo < kConflictAttempts) {
                     ++tally.conflicts;
+                    std::fprintf(stderr, "conflict in %s: %s\n", actionName(action), e.what());
                     QThread::msleep(static_cast<unsigned long>(uniform(m_rng, 1, 20 * attemptNo)));
                     continue;
                 }

@@ -2,6 +2,10 @@
 
 #include "db/connection.h"
 
+#include <QRandomGenerator>
+#include <chrono>
+#include <thread>
+
 namespace zova {
 
 // The server gave a transaction up for a conflict with another workstation: a deadlock, a lock
@@ -26,6 +30,10 @@ template <class F> auto retryOnConflict(Connection& conn, F&& body) -> decltype(
             if (!outermost || !isConflict(e) || attempt == kAttempts)
                 throw;
         }
+        // Workstations that met would otherwise start again at the same moment and meet again
+        // (on a cluster, over the same new number): each waits a few milliseconds of its own.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt + 2)));
     }
 }
 
