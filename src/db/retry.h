@@ -16,6 +16,11 @@ inline bool isConflict(const DbError& e)
     return e.code() == 1213 || e.code() == 1205;
 }
 
+// What the operator reads when other workstations won every attempt; nothing was written.
+inline const QString kBusyMessage = QStringLiteral(
+    "Outra estação estava gravando os mesmos dados e a operação não foi concluída; nada foi gravado. "
+    "Tente novamente. Detalhe: ");
+
 // Runs one business action's transaction, again when it lost a conflict. Inside a caller's
 // transaction it runs once and leaves the retry to the outermost action, which alone can start
 // over.
@@ -27,8 +32,10 @@ template <class F> auto retryOnConflict(Connection& conn, F&& body) -> decltype(
         try {
             return body();
         } catch (const DbError& e) {
-            if (!outermost || !isConflict(e) || attempt == kAttempts)
+            if (!outermost || !isConflict(e))
                 throw;
+            if (attempt == kAttempts)
+                throw DbError(e.code(), kBusyMessage + e.message());
         }
         // Workstations that met would otherwise start again at the same moment and meet again
         // (on a cluster, over the same new number): each waits a few milliseconds of its own.

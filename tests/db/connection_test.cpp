@@ -253,8 +253,11 @@ TEST_F(ConnectionTest, OnlyTheOutermostTransactionRunsAgainAfterAConflict)
                 return 7;
             });
             EXPECT_EQ(result, 7);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             thrown = true;
+            // Given up after every attempt: the operator reads why, not the server's deadlock text.
+            EXPECT_EQ(e.message().startsWith(kBusyMessage), c.runs == 10) << e.message().toStdString();
+            EXPECT_EQ(e.code(), c.code);
         }
         if (c.nested)
             conn().rollback();
