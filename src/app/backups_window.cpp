@@ -27,21 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace zova {
 
-namespace {
-QString problemText(const std::exception& e)
-{
-    if (const auto* dump = dynamic_cast<const DumpError*>(&e))
-        return dump->message();
-    if (const auto* net = dynamic_cast<const NetError*>(&e))
-        return net->message();
-    if (const auto* config = dynamic_cast<const ConfigError*>(&e))
-        return config->message();
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-} // namespace
-
 BackupsWindow::BackupsWindow(Session& session, std::function<void()> afterRestore, QWidget* parent)
     : QDialog(parent ? parent : session.mainWindow())
     , m_session(session)
@@ -219,7 +204,7 @@ void BackupsWindow::restaurar()
     } catch (const std::exception& e) {
         m_progress->hide();
         m_session.dialogs().error(u"Erro"_s,
-            u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. Erro: "_s + problemText(e)
+            u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. Erro: "_s + backupFailureText(e)
                 + u"."_s);
         return;
     }

@@ -35,7 +35,9 @@ struct BusyCursor {
     ~BusyCursor() { restore(); }
 };
 
-QString failureText(const std::exception& e)
+} // namespace
+
+QString backupFailureText(const std::exception& e)
 {
     if (const auto* dump = dynamic_cast<const DumpError*>(&e))
         return dump->message();
@@ -43,9 +45,10 @@ QString failureText(const std::exception& e)
         return net->message();
     if (const auto* config = dynamic_cast<const ConfigError*>(&e))
         return config->message();
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
     return QString::fromLocal8Bit(e.what());
 }
-} // namespace
 
 QString localBackupFolder(const PathIni& ini)
 {
@@ -117,7 +120,7 @@ bool runOnlineBackup(Session& session, const ConnectionParams& params, const Bac
             },
             input);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "Backup online falhou:" << failureText(e);
+        qWarning().noquote() << "Backup online falhou:" << backupFailureText(e);
         cursor.restore();
         session.dialogs().error(u"Erro de Transferência"_s,
             u"Erro ao transferir base de dados!\rVerifique sua conexão com a internet!\r\r"_s);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace zova {
@@ -19,6 +20,9 @@ struct BackupNames {
     QString localFile;
     QString remoteFile; // /Folder/BKP/fileName
 };
+
+// The operator's text of what stopped a dump, transfer or restore (the library's own message).
+QString backupFailureText(const std::exception& e);
 
 // [Caminhos] CaminhoBkp when set; otherwise C:\Exequor\BKP on Windows and a BKP folder in the
 // user's data location elsewhere.
