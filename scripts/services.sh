@@ -46,10 +46,12 @@ zova_start_mariadb() { # dir [port] -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET
   ZOVA_PIDS+=($!)
   zova_wait_for 60 mariadb-admin --no-defaults --socket="$ZOVA_DB_SOCKET" -uroot ping \
     || { echo "services: MariaDB did not answer (see $dir/error.log)" >&2; return 1; }
+  # zova may grant: tests make users with only the privileges an office gives its own.
   mariadb --no-defaults --socket="$ZOVA_DB_SOCKET" -uroot -e \
     "CREATE USER IF NOT EXISTS 'zova'@'127.0.0.1' IDENTIFIED BY 'zova';
      CREATE USER IF NOT EXISTS 'zova'@'localhost' IDENTIFIED BY 'zova';
-     GRANT ALL ON *.* TO 'zova'@'127.0.0.1'; GRANT ALL ON *.* TO 'zova'@'localhost';"
+     GRANT ALL ON *.* TO 'zova'@'127.0.0.1' WITH GRANT OPTION;
+     GRANT ALL ON *.* TO 'zova'@'localhost' WITH GRANT OPTION;"
 }
 
 zova_start_ftp() { # root -> sets ZOVA_FTP_PORT
