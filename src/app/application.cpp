@@ -2,9 +2,11 @@
 
 #include "app/command_line.h"
 #include "app/curl_remote_office.h"
+#include "app/first_operator_dialog.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "app/station_config_dialog.h"
 #include "app/windows.h"
 #include "core/build_info.h"
 #include "core/data_folders.h"
@@ -12,6 +14,7 @@
 #include "ui/style.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
@@ -31,10 +34,18 @@ int runApplication(QApplication& app)
     installPortugueseTranslations();
     applyZovaStyle(app);
 
-    PathIni ini(line.iniFile.isEmpty() ? defaultIniPath() : line.iniFile);
+    QtDialogs dialogs;
+    QString iniPath = line.iniFile.isEmpty() ? defaultIniPath() : line.iniFile;
+    if (!QFileInfo::exists(iniPath)) {
+        // A new workstation: ask where the office is rather than fail on empty settings.
+        StationConfigDialog config(dialogs, line.iniFile.isEmpty() ? newIniPath() : line.iniFile);
+        if (config.exec() != QDialog::Accepted)
+            return 0;
+        iniPath = config.iniPath();
+    }
+    PathIni ini(iniPath);
     Connection connection;
     SystemClock clock;
-    QtDialogs dialogs;
     ModalWindowOpener opener;
     Session session(connection, ini, clock, dialogs, opener);
 
@@ -61,6 +72,10 @@ int runApplication(QApplication& app)
     };
     steps.afterLogin = [&] { main.updateActiveCount(); };
     steps.launch = [](const QString& program) { return QProcess::startDetached(program, {}); };
+    steps.firstOperator = [&] {
+        FirstOperatorDialog first(session, &main);
+        session.opener().exec(first);
+    };
     Startup startup(session, remote, main, std::move(steps));
 
     if (!startup.create())

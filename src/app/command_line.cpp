@@ -15,6 +15,7 @@ namespace {
 const QCommandLineOption kHelp(QStringList { u"h"_s, u"help"_s });
 const QCommandLineOption kVersion(QStringList { u"v"_s, u"version"_s });
 const QCommandLineOption kIni(u"ini"_s, QString(), u"arquivo"_s);
+const QCommandLineOption kCreateDatabase(u"criar-base"_s);
 
 QString dashed(const QString& name)
 {
@@ -32,7 +33,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({ kHelp, kVersion, kIni });
+    parser.addOptions({ kHelp, kVersion, kIni, kCreateDatabase });
     const bool parsed = parser.parse(arguments);
 
     CommandLine line;
@@ -49,7 +50,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
         line.action = CommandLine::Action::Error;
         line.error = u"Argumento inesperado: %1."_s.arg(parser.positionalArguments().first());
     }
-    if (line.action == CommandLine::Action::Run && parser.isSet(kIni))
+    if (line.action == CommandLine::Action::Run && parser.isSet(kCreateDatabase))
+        line.action = CommandLine::Action::CreateDatabase;
+    if ((line.action == CommandLine::Action::Run || line.action == CommandLine::Action::CreateDatabase)
+        && parser.isSet(kIni))
         line.iniFile = parser.value(kIni);
     return line;
 }
@@ -60,6 +64,9 @@ QString helpText(const QStringList& iniFiles, const QString& dataFolder, const Q
                    "ZOVA %1 — gestão de planos de assistência funeral.\n\n"
                    "Opções:\n"
                    "  --ini <arquivo>  lê a configuração (Path.ini) deste arquivo\n"
+                   "  --criar-base     cria a base de dados de um escritório novo (a do Path.ini),\n"
+                   "                   sem janela, e diz o que fez; não toca numa base que já tenha\n"
+                   "                   tabelas\n"
                    "  -h, --help       mostra esta ajuda e termina\n"
                    "  -v, --version    mostra a versão e termina\n\n"
                    "Sem --ini, o Path.ini é lido do primeiro destes que existir:\n"_s.arg(
@@ -74,8 +81,15 @@ QString helpText(const QStringList& iniFiles, const QString& dataFolder, const Q
             text += u"  "_s + folder + u'\n';
     }
     text += u"\nCódigos de saída:\n"
-            "  0  o programa terminou normalmente (também após --help e --version)\n"
-            "  2  opção inválida na linha de comando\n"_s;
+            "  0  o programa terminou normalmente (também após --help e --version);\n"
+            "     com --criar-base: a base de dados foi criada\n"
+            "  1  --criar-base falhou no meio; o que tinha sido criado foi desfeito\n"
+            "  2  opção inválida na linha de comando\n"
+            "  3  --criar-base: Path.ini não encontrado ou inválido\n"
+            "  4  --criar-base: o servidor de banco de dados recusou o usuário ou não respondeu\n"
+            "  5  --criar-base: a base de dados já é de um escritório; nada foi alterado\n"
+            "  6  --criar-base: a base de dados tem outras tabelas ou só parte das do ZOVA;\n"
+            "     nada foi alterado\n"_s;
     return text;
 }
 
@@ -97,6 +111,7 @@ int answerCommandLine(const CommandLine& line)
         print(stderr, u"zova: "_s + line.error + u"\nUse zova --help para ver as opções.\n"_s);
         return kExitUsage;
     case CommandLine::Action::Run:
+    case CommandLine::Action::CreateDatabase:
         break;
     }
     return kExitOk;

@@ -1,5 +1,7 @@
 #include "app/login_window.h"
 
+#include "app/first_operator_dialog.h"
+#include "app/operator_accounts.h"
 #include "db/connection.h"
 #include "ui/enter_as_tab.h"
 #include "ui/session.h"
@@ -143,6 +145,8 @@ LoginWindow::LoginWindow(Session& session, LoginHooks hooks, QWidget* parent)
     m_padrao = makeButton(u"&Padrão"_s, this);
     m_cancelar = makeButton(u"&Cancelar"_s, this);
     m_suporte = makeButton(u"SUPORTE"_s, this);
+    m_primeiro = makeButton(u"Cadastrar Primeiro &Usuário"_s, this);
+    m_primeiro->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_padrao);
     buttons->addWidget(m_cancelar);
@@ -154,6 +158,7 @@ LoginWindow::LoginWindow(Session& session, LoginHooks hooks, QWidget* parent)
     body->setSpacing(8);
     body->addWidget(m_lastAccess);
     body->addLayout(fields);
+    body->addWidget(m_primeiro);
     body->addWidget(m_verifying);
     body->addLayout(buttons);
     body->addWidget(m_host);
@@ -186,6 +191,44 @@ LoginWindow::LoginWindow(Session& session, LoginHooks hooks, QWidget* parent)
     connect(m_padrao, &QPushButton::clicked, this, &LoginWindow::padrao);
     connect(m_cancelar, &QPushButton::clicked, this, &LoginWindow::cancelar);
     connect(m_suporte, &QPushButton::clicked, this, &LoginWindow::suporte);
+    connect(m_primeiro, &QPushButton::clicked, this, &LoginWindow::cadastrarPrimeiroUsuario);
+    offerFirstOperator();
+}
+
+void LoginWindow::offerFirstOperator()
+{
+    bool none = false;
+    try {
+        none = !hasOperators(m_session.db());
+    } catch (const DbError&) {
+        // Without the table's answer the login goes on as usual.
+    }
+    if (m_primeiro->isHidden() == none) {
+        m_primeiro->setVisible(none);
+        if (isVisible())
+            adjustSize(); // the space of the offer goes with it
+    }
+}
+
+void LoginWindow::cadastrarPrimeiroUsuario()
+{
+    offerFirstOperator();
+    if (m_primeiro->isHidden()) {
+        m_session.dialogs().warning(u"Atenção"_s,
+            u"Outro usuário já foi cadastrado neste escritório. Entre com ele, ou peça a quem o tem que "
+            "cadastre você em CADASTRO > Usuários.\r\r"_s);
+        return;
+    }
+    FirstOperatorDialog dialog(m_session, this);
+    const bool stored = m_session.opener().exec(dialog) == QDialog::Accepted;
+    offerFirstOperator();
+    if (!stored)
+        return;
+    m_login->setText(dialog.login());
+    m_password->clear();
+    // Coming back from the dialog is not entering the field: look the new login up here.
+    enterPasswordField();
+    m_password->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginWindow::setLastAccessText(const QString& text)

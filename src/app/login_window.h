@@ -57,12 +57,16 @@ public:
     void padrao();
     void cancelar();
     void suporte();
+    // A new office without operators: registers the first one and puts its login in the field.
+    void cadastrarPrimeiroUsuario();
 
     QLineEdit* loginField() const { return m_login; }
     QLineEdit* passwordField() const { return m_password; }
     QPushButton* padraoButton() const { return m_padrao; }
     QPushButton* cancelarButton() const { return m_cancelar; }
     QPushButton* suporteButton() const { return m_suporte; }
+    // Shown only while the office has no operator.
+    QPushButton* firstOperatorButton() const { return m_primeiro; }
     QLabel* lastAccessLabel() const { return m_lastAccess; }
     QLabel* hostLabel() const { return m_host; }
     QWidget* verifyingIndicator() const;
@@ -78,6 +82,7 @@ private:
     void onPasswordChanged(const QString& text);
     void setVerifying(bool verifying);
     void finish(int result);
+    void offerFirstOperator();
 
     Session& m_session;
     LoginHooks m_hooks;
@@ -88,6 +93,7 @@ private:
     QPushButton* m_padrao = nullptr;
     QPushButton* m_cancelar = nullptr;
     QPushButton* m_suporte = nullptr;
+    QPushButton* m_primeiro = nullptr;
     QProgressBar* m_verifying = nullptr;
     int m_expectedLength = 0;
     bool m_checking = false;

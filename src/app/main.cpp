@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/create_database_command.h"
 #include "app/guarded_application.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,11 @@ int main(int argc, char** argv)
         // No window, so no display needed: answers on a server or in a package check too.
         QCoreApplication core(argc, argv);
         return zova::answerCommandLine(line);
+    }
+    if (line.action == Action::CreateDatabase) {
+        // For an administrator on the server itself: no display needed.
+        QCoreApplication core(argc, argv);
+        return zova::runCreateDatabaseCommand(line.iniFile);
     }
     zova::GuardedApplication app(argc, argv);
     return zova::runApplication(app);

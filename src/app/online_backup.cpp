@@ -101,24 +101,29 @@ bool runOnlineBackup(Session& session, const ConnectionParams& params, const Bac
 {
     BusyCursor cursor;
     const BackupNames names = backupNames(session.ini(), params.database, session.clock().now());
+    bool uploads = true;
     try {
         const QString folder = localBackupFolder(session.ini());
         if (!QDir().mkpath(folder))
             throw DumpError(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(folder) + u"."_s);
-        const FtpSettings ftp = ftpSettingsFromIni(session.ini());
+        // An office without an FTP server keeps its backups here only.
+        uploads = !session.ini().value(u"FTP"_s, u"Host"_s).trimmed().isEmpty();
+        const FtpSettings ftp = uploads ? ftpSettingsFromIni(session.ini()) : FtpSettings {};
         const QString tools = programFolder(session.ini());
         panel.show(u"Gerando Backup..."_s);
         runOffGuiThread([&] { dumpDatabase(params, names.localFile, tools); }, input);
-        panel.show(u"Fazendo Upload do backup na nuvem..."_s);
-        runOffGuiThread(
-            [&] {
-                FtpClient client(ftp);
-                client.connect();
-                // A second backup in the same minute replaces the first: two dumps appended
-                // into one file would not restore.
-                client.upload(names.localFile, names.remoteFile, false);
-            },
-            input);
+        if (uploads) {
+            panel.show(u"Fazendo Upload do backup na nuvem..."_s);
+            runOffGuiThread(
+                [&] {
+                    FtpClient client(ftp);
+                    client.connect();
+                    // A second backup in the same minute replaces the first: two dumps appended
+                    // into one file would not restore.
+                    client.upload(names.localFile, names.remoteFile, false);
+                },
+                input);
+        }
     } catch (const std::exception& e) {
         qWarning().noquote() << "Backup online falhou:" << backupFailureText(e);
         cursor.restore();
@@ -128,10 +133,11 @@ bool runOnlineBackup(Session& session, const ConnectionParams& params, const Bac
         panel.hide(2000);
         return false;
     }
-    panel.show(u"Backup Online efetuado com sucesso!"_s);
+    panel.show(
+        uploads ? u"Backup Online efetuado com sucesso!"_s : u"Backup local efetuado (sem servidor FTP)."_s);
     cursor.restore();
     panel.hide(2000);
-    session.GravaLog(u"EFETUOU BACKUP ONLINE"_s);
+    session.GravaLog(uploads ? u"EFETUOU BACKUP ONLINE"_s : u"EFETUOU BACKUP LOCAL"_s);
     return true;
 }
 

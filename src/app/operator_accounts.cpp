@@ -26,6 +26,26 @@ bool loginExists(Connection& db, const QString& login)
                 .isEmpty();
 }
 
+bool hasOperators(Connection& db)
+{
+    return !db.query(u"select 1 from operador limit 1"_s).isEmpty();
+}
+
+bool insertFirstOperator(Session& session, const QString& nome, const QString& senha, const QString& login)
+{
+    Connection& db = session.db();
+    Transaction tx(db);
+    // Two workstations registering at once: the second one waits here and then finds the first's.
+    db.lockUntilTransactionEnd(u"primeiro_usuario."_s + db.params().database);
+    if (hasOperators(db))
+        return false;
+    db.exec(u"insert into operador values (?, ?, ?, ?)"_s,
+        { nome.trimmed(), senha.trimmed(), login.trimmed(), session.clock().today() });
+    session.writeLog(u"CADASTROU USUÁRIO "_s + nome.trimmed());
+    tx.commit();
+    return true;
+}
+
 void insertOperator(Session& session, const QString& nome, const QString& senha, const QString& login)
 {
     Connection& db = session.db();

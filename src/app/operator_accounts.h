@@ -14,6 +14,11 @@ class Session;
 ResultSet loadOperators(Connection& db);
 bool loginExists(Connection& db, const QString& login);
 
+bool hasOperators(Connection& db);
+// The first operator of a new office, only while there is none (another workstation may have
+// registered one meanwhile): false, and nothing written, once one exists. Raises DbError.
+bool insertFirstOperator(Session& session, const QString& nome, const QString& senha, const QString& login);
+
 // Each change is stored together with its activity-log entry, or not at all; raises DbError.
 void insertOperator(Session& session, const QString& nome, const QString& senha, const QString& login);
 // Every operator of that name goes (names are how the office tells them apart).

@@ -69,8 +69,18 @@ bool Startup::show()
     return offerUpdate();
 }
 
+namespace {
+// An office may work without an FTP server: nothing is then asked of it.
+bool ftpConfigured(const PathIni& ini)
+{
+    return !ini.value(u"FTP"_s, u"Host"_s).trimmed().isEmpty();
+}
+} // namespace
+
 bool Startup::TestaConexao()
 {
+    if (!ftpConfigured(m_session.ini()))
+        return true;
     try {
         m_remote.testConnection();
         return true;
@@ -88,7 +98,14 @@ bool Startup::connectDatabase()
     // after its message instead of leaving a half-alive main window.
     QString error;
     try {
-        m_session.db().open(connectionParams(m_session.ini()));
+        const ConnectionParams params = connectionParams(m_session.ini());
+        const OfficeDatabaseState state = openOfficeDatabase(m_session.db(), params);
+        // Only an office's own database is upgraded: nothing is added to an empty or foreign one
+        // before the operator said so.
+        if (state.kind != OfficeDatabaseState::Kind::Ready && !setUpOffice(state, params)) {
+            m_session.db().close();
+            return false;
+        }
         upgradeDatabase();
         if (m_steps.openDataSets)
             m_steps.openDataSets();
@@ -102,6 +119,37 @@ bool Startup::connectDatabase()
     m_session.dialogs().error(u"Erro"_s,
         u"Ocorreu um erro ao conectar base de dados. Procedimento cancelado. Erro: "_s + error + u"."_s);
     return false;
+}
+
+bool Startup::setUpOffice(const OfficeDatabaseState& state, const ConnectionParams& params)
+{
+    Dialogs& dialogs = m_session.dialogs();
+    const QString name = params.database;
+    if (state.kind == OfficeDatabaseState::Kind::Incomplete) {
+        const QString found = state.holdsOfficeTables ? u"tem apenas parte das tabelas do ZOVA"_s
+                                                      : u"já tem outras tabelas e nenhuma do ZOVA"_s;
+        dialogs.error(u"Erro"_s,
+            u"A base de dados \"%1\" %2. Ela não foi alterada.\rTabelas que faltam: %3.\r\rVerifique se o "
+            "Path.ini indica a base de dados certa, ou restaure uma cópia de segurança completa.\r\r"_s.arg(
+                name, found, state.missingTables.join(u", "_s)));
+        return false;
+    }
+    const QString situation = state.kind == OfficeDatabaseState::Kind::Missing
+        ? u"A base de dados \"%1\" não existe no servidor."_s.arg(name)
+        : u"A base de dados \"%1\" está vazia: não tem as tabelas do ZOVA."_s.arg(name);
+    if (!dialogs.question(u"Confirmação"_s, situation + u"\r\rCriar a base de dados do escritório?\r\r"_s))
+        return false;
+    try {
+        createOfficeDatabase(m_session.db(), params);
+    } catch (const OfficeSetupError& e) {
+        dialogs.error(u"Erro"_s, e.message() + u"\r\r"_s);
+        return false;
+    }
+    dialogs.information(u"Informação"_s,
+        u"A base de dados do escritório foi criada.\rAgora cadastre o primeiro usuário.\r\r"_s);
+    if (m_steps.firstOperator)
+        m_steps.firstOperator();
+    return true;
 }
 
 void Startup::upgradeDatabase()
@@ -164,6 +212,11 @@ void Startup::ConectaFTP()
     const QString local = messageFilePath();
     if (QFile::exists(local))
         QFile::remove(local);
+    if (!ftpConfigured(m_session.ini())) {
+        m_main.setServerNotConnected();
+        LeArquivoMsg();
+        return;
+    }
     try {
         if (m_remote.size(folder + u"mensagem.txt"_s))
             m_remote.download(folder + u"mensagem.txt"_s, local);

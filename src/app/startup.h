@@ -1,5 +1,8 @@
 #pragma once
 
+#include "db/connection.h"
+#include "db/office_database.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,6 +25,8 @@ public:
         std::function<void()> afterLogin;
         // Starts a program detached (the updater); tests substitute it.
         std::function<bool(const QString& program)> launch;
+        // Right after a new office's database was created: asks for its first operator.
+        std::function<void()> firstOperator;
     };
 
     Startup(Session& session, RemoteOffice& remote, MainWindow& main, Steps steps);
@@ -33,6 +38,9 @@ public:
 
     bool TestaConexao();
     bool connectDatabase();
+    // A database without the office's tables: offers to create them. False when the program ends
+    // (refused, declined or failed), after saying why.
+    bool setUpOffice(const OfficeDatabaseState& state, const ConnectionParams& params);
     void upgradeDatabase(); // reports a failure and goes on
     void ConectaFTP();
     void LeArquivoMsg();

@@ -140,7 +140,9 @@ std::optional<qint64> FtpClient::size(const QString& remotePath)
     prepare(remotePath, false);
     m_curl->set(CURLOPT_NOBODY, 1L); // SIZE only
     const CURLcode rc = m_curl->perform();
-    if (rc == CURLE_REMOTE_FILE_NOT_FOUND)
+    // A folder the server will not enter holds no such file either (a new office's folder is
+    // made by its first backup).
+    if (rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_REMOTE_ACCESS_DENIED)
         return std::nullopt;
     if (rc != CURLE_OK)
         m_curl->fail(rc);

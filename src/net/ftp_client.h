@@ -37,7 +37,7 @@ public:
     // Connects and logs in: fails when the host is unreachable or silent within the connection
     // time-out, or when the login is refused.
     void connect();
-    // The file's size in bytes; nullopt when there is no such file. -1 when the file exists but
+    // The file's size in bytes; nullopt when there is no such file (or folder). -1 when the file exists but
     // the server does not tell sizes.
     std::optional<qint64> size(const QString& remotePath);
     // Replaces localPath with the remote file; on failure localPath is left as it was (no

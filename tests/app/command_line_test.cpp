@@ -47,3 +47,15 @@ TEST(CommandLine, HelpSaysWhereThingsAreAndHowItEnds)
     EXPECT_TRUE(missing.contains(u"não encontrados; procurados em:\n  /usr/bin\n  /usr/share/zova\n"_s));
     EXPECT_TRUE(zova::versionText().startsWith(u"ZOVA "_s));
 }
+
+TEST(CommandLine, CreatingADatabaseIsItsOwnAction)
+{
+    const auto line = zova::parseCommandLine({ u"zova"_s, u"--criar-base"_s, u"--ini"_s, u"/srv/P.ini"_s });
+    EXPECT_EQ(line.action, Action::CreateDatabase);
+    EXPECT_EQ(line.iniFile, u"/srv/P.ini"_s);
+    EXPECT_EQ(zova::parseCommandLine({ u"zova"_s, u"--criar-base"_s, u"--help"_s }).action, Action::Help);
+    const QString help = zova::helpText({}, {}, {});
+    for (const QString& text :
+        { u"--criar-base"_s, u"  1  --criar-base falhou"_s, u"  5  --criar-base"_s, u"  6  --criar-base"_s })
+        EXPECT_TRUE(help.contains(text)) << text.toStdString();
+}

@@ -1,4 +1,6 @@
+#include "app/first_operator_dialog.h"
 #include "app/login_window.h"
+#include "app/operator_accounts.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "ui/style.h"
@@ -310,3 +312,75 @@ TEST_F(LoginTest, SupportLaunchesTheFirstProgramOfItsFolder)
 }
 
 } // namespace
+
+// A new office: the login offers its first operator only while there is none; the new login lands
+// in the field, ready for its password, which then enters.
+TEST_F(LoginTest, OffersTheFirstOperatorOnlyWhileThereIsNone)
+{
+    EXPECT_TRUE(open().firstOperatorButton()->isHidden()); // MARIA is there
+
+    conn().exec(u"delete from operador"_s);
+    LoginWindow& w = open();
+    ASSERT_FALSE(w.firstOperatorButton()->isHidden());
+    QStringList refusals;
+    opener.onOpen = [&](QDialog& d) {
+        auto& first = dynamic_cast<FirstOperatorDialog&>(d);
+        first.nomeField()->setText(u"Ana Souza"_s);
+        first.loginField()->setText(u"ana"_s);
+        first.senhaField()->setText(u"12ab"_s);
+        first.repetirField()->setText(u"12ax"_s);
+        first.salvar(); // typed differently: refused, the repetition emptied
+        refusals << dialogs.last().text;
+        EXPECT_TRUE(first.repetirField()->text().isEmpty());
+        first.repetirField()->setText(u"12ab"_s);
+        first.salvar();
+        return first.result();
+    };
+    w.cadastrarPrimeiroUsuario();
+    EXPECT_EQ(refusals, QStringList { u"A senha repetida não combina!"_s });
+    EXPECT_TRUE(w.firstOperatorButton()->isHidden());
+    EXPECT_EQ(w.loginField()->text(), u"ana"_s);
+    EXPECT_EQ(w.expectedLength(), 4);
+    const ResultSet op = conn().query(u"select Nome, SenhaAcesso, LoginAcesso, DataCadastro from operador"_s);
+    ASSERT_EQ(op.rowCount(), 1);
+    EXPECT_EQ(op.text(0, 0), u"Ana Souza"_s);
+    EXPECT_EQ(op.text(0, 2), u"ana"_s);
+    EXPECT_EQ(op.date(0, 3), clock.today());
+    ASSERT_EQ(logRows().size(), 1u);
+    EXPECT_EQ(logRows()[0].login, u"PADRAO"_s);
+    EXPECT_EQ(logRows()[0].acao, u"CADASTROU USUÁRIO Ana Souza"_s);
+
+    QTest::keyClicks(w.passwordField(), u"12ab"_s);
+    EXPECT_EQ(entered, std::vector<bool> { false });
+}
+
+// Another workstation registered one meanwhile: the second first operator is refused, nothing
+// written, and the offer goes away.
+TEST_F(LoginTest, TheFirstOperatorIsOnlyEverOne)
+{
+    conn().exec(u"delete from operador"_s);
+    EXPECT_TRUE(insertFirstOperator(session, u"ANA"_s, u"1"_s, u"ana"_s));
+    EXPECT_FALSE(insertFirstOperator(session, u"BETO"_s, u"2"_s, u"beto"_s));
+    EXPECT_EQ(conn().query(u"select count(*) from operador"_s).integer(0, 0), 1);
+    EXPECT_EQ(logRows().size(), 1u);
+
+    conn().exec(u"delete from operador"_s);
+    LoginWindow& w = open();
+    ASSERT_FALSE(w.firstOperatorButton()->isHidden());
+    opener.onOpen = [&](QDialog& d) {
+        auto& first = dynamic_cast<FirstOperatorDialog&>(d);
+        first.nomeField()->setText(u"BETO"_s);
+        first.loginField()->setText(u"beto"_s);
+        first.senhaField()->setText(u"2"_s);
+        first.repetirField()->setText(u"2"_s);
+        conn().exec(u"insert into operador values ('CAIO', '3', 'caio', '2024-05-17')"_s);
+        first.salvar();
+        return first.result();
+    };
+    w.cadastrarPrimeiroUsuario();
+    EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
+    EXPECT_TRUE(dialogs.last().text.startsWith(u"Outro usuário já foi cadastrado neste escritório."_s));
+    EXPECT_TRUE(w.firstOperatorButton()->isHidden());
+    EXPECT_TRUE(w.loginField()->text().isEmpty());
+    EXPECT_EQ(conn().query(u"select group_concat(LoginAcesso) from operador"_s).text(0, 0), u"caio"_s);
+}

@@ -133,6 +133,24 @@ TEST_F(OnlineBackupTest, UploadedBackupRestoresIntoAFreshDatabase)
     EXPECT_TRUE(original.contains(u"rotina conta_operadores"_s));
 }
 
+// An office that works without an FTP server keeps the local copy, without an error box.
+TEST_F(OnlineBackupTest, WithoutAnFtpServerTheLocalCopyIsTheBackup)
+{
+    QFile f(dir.filePath(u"Path.ini"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(
+        u"[Empresa]\nFantasia=AURORA\n[FTP]\nHost=\n[Caminhos]\nCaminhoBkp=%1\n"_s.arg(dir.filePath(u"BKP"_s))
+            .toUtf8());
+    f.close();
+    ASSERT_TRUE(BKPOnline(session, recordingPanel()));
+    EXPECT_TRUE(dialogs.empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(panelTexts,
+        QStringList(
+            { u"Gerando Backup..."_s, u"Backup local efetuado (sem servidor FTP)."_s, u"<oculto>"_s }));
+    EXPECT_TRUE(isCompleteDump(dir.filePath(u"BKP/"_s + fileName())));
+    EXPECT_EQ(logTexts(), QStringList { u"EFETUOU BACKUP LOCAL"_s });
+}
+
 TEST_F(OnlineBackupTest, FailingDumpUploadsNothing)
 {
     ConnectionParams wrong = db().params();

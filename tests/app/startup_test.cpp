@@ -2,9 +2,11 @@
 #include "app/message_window.h"
 #include "app/remote_office.h"
 #include "app/startup.h"
+#include "db/office_database.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,9 +57,11 @@ protected:
         writeIni(db().params().port);
     }
 
-    void writeIni(unsigned port)
+    void writeIni(unsigned port, const QString& database = {})
     {
-        const ConnectionParams& p = db().params();
+        ConnectionParams p = db().params();
+        if (!database.isEmpty())
+            p.database = database;
         QFile f(dir.filePath(u"Path.ini"_s));
         f.open(QIODevice::WriteOnly);
         f.write(
@@ -79,7 +83,8 @@ protected:
             [this](const QString& program) {
                 launched << program;
                 return true;
-            } };
+            },
+            [this] { logins << u"PRIMEIRO USUÁRIO"_s; } };
     }
 
     QString messageShown()
@@ -190,10 +195,10 @@ TEST_F(StartupTest, AnOlderDatabaseGetsItsWiderLogAndMissingKeysAtStartUp)
 // The last access cannot be read: its box, and the login comes all the same.
 TEST_F(StartupTest, AnUnreadableLastAccessIsReportedAndTheLoginGoesOn)
 {
-    conn().exec(u"rename table log to log_fora"_s);
+    conn().exec(u"alter table log change data dia DATE NULL"_s);
     Startup s(session, remote, main, steps());
     const bool shown = s.show();
-    conn().exec(u"rename table log_fora to log"_s);
+    conn().exec(u"alter table log change dia data DATE NULL"_s);
     EXPECT_TRUE(shown);
     EXPECT_EQ(logins.value(0), u"ÚLTIMO ACESSO:  às  | DATABASE HOST: 127.0.0.1 - DATABASE USER: ZOVA"_s);
     ASSERT_FALSE(dialogs.empty());
@@ -318,6 +323,122 @@ TEST_F(StartupTest, CloseBoxIsRefused)
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
     EXPECT_EQ(dialogs.last().text, u"Utilize o botão \"SAIR\""_s);
+}
+
+namespace {
+// Start-up against a database of its own name on the test server, dropped afterwards.
+class NewOfficeStartupTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        name = u"zs_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++counter);
+        writeIni(db().params().port, name);
+    }
+    void TearDown() override { conn().exec(u"DROP DATABASE IF EXISTS ?"_s, { SqlName { name } }); }
+
+    QStringList tables()
+    {
+        const ResultSet rs = conn().query(
+            u"select lower(table_name) from information_schema.tables where table_schema = ? order by 1"_s,
+            { name });
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, 0);
+        return out;
+    }
+
+    QString name;
+    static inline int counter = 0;
+};
+} // namespace
+
+// An empty or missing database: the operator is asked, and Yes sets the office up (the first
+// operator is asked for before the login); No ends the program with nothing created, not even
+// the table an office database gets at connect.
+TEST_F(NewOfficeStartupTest, AnEmptyOrMissingDatabaseIsOfferedAndCreatedOnlyOnYes)
+{
+    struct Case {
+        bool exists;
+        bool yes;
+    };
+    for (const Case c :
+        { Case { true, false }, Case { false, false }, Case { true, true }, Case { false, true } }) {
+        SCOPED_TRACE((c.exists ? "empty " : "missing ") + std::string(c.yes ? "yes" : "no"));
+        conn().exec(u"DROP DATABASE IF EXISTS ?"_s, { SqlName { name } });
+        if (c.exists)
+            conn().exec(u"CREATE DATABASE ?"_s, { SqlName { name } });
+        dialogs.clear();
+        logins.clear();
+        dialogs.answer(c.yes);
+        Startup s(session, remote, main, steps());
+        EXPECT_EQ(s.show(), c.yes);
+        ASSERT_FALSE(dialogs.empty());
+        const auto& asked = dialogs.shown().front();
+        EXPECT_EQ(asked.caption, u"Confirmação"_s);
+        EXPECT_EQ(asked.text,
+            (c.exists ? u"A base de dados \"%1\" está vazia: não tem as tabelas do ZOVA."_s
+                      : u"A base de dados \"%1\" não existe no servidor."_s)
+                    .arg(name)
+                + u"\r\rCriar a base de dados do escritório?\r\r"_s);
+        if (!c.yes) {
+            EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(u'|').toStdString();
+            EXPECT_TRUE(tables().isEmpty()) << tables().join(u',').toStdString();
+            EXPECT_EQ(conn()
+                          .query(u"select count(*) from information_schema.schemata where schema_name = ?"_s,
+                              { name })
+                          .integer(0, 0),
+                c.exists ? 1 : 0);
+            EXPECT_TRUE(logins.isEmpty());
+            EXPECT_FALSE(own.isOpen());
+            continue;
+        }
+        EXPECT_EQ(tables().size(), officeTableNames().size() + 1);
+        EXPECT_EQ(dialogs.last().text,
+            u"A base de dados do escritório foi criada.\rAgora cadastre o primeiro usuário.\r\r"_s);
+        ASSERT_EQ(logins.size(), 2);
+        EXPECT_EQ(logins[0], u"PRIMEIRO USUÁRIO"_s);
+        EXPECT_EQ(own.query(u"select database()"_s).text(0, 0), name);
+    }
+}
+
+// Part of the tables (someone's data): named, untouched, and the program ends.
+TEST_F(NewOfficeStartupTest, APartialDatabaseIsNamedAndLeftAlone)
+{
+    conn().exec(u"CREATE DATABASE ?"_s, { SqlName { name } });
+    conn().exec(u"CREATE TABLE ?.clientes (id INT)"_s, { SqlName { name } });
+    conn().exec(u"INSERT INTO ?.clientes VALUES (1)"_s, { SqlName { name } });
+    Startup s(session, remote, main, steps());
+    EXPECT_FALSE(s.show());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().caption, u"Erro"_s);
+    QStringList missing = officeTableNames();
+    missing.removeAll(u"clientes"_s);
+    EXPECT_EQ(dialogs.last().text,
+        u"A base de dados \"%1\" tem apenas parte das tabelas do ZOVA. Ela não foi alterada.\rTabelas que "
+        "faltam: %2.\r\rVerifique se o Path.ini indica a base de dados certa, ou restaure uma cópia de "
+        "segurança completa.\r\r"_s.arg(name, missing.join(u", "_s)));
+    EXPECT_EQ(tables(), QStringList { u"clientes"_s });
+    EXPECT_TRUE(logins.isEmpty());
+}
+
+// An office without an FTP server: no check, no visit, no box; the start goes on.
+TEST_F(StartupTest, NoFtpServerConfiguredIsNoFailure)
+{
+    QFile f(dir.filePath(u"Path.ini"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace("[FTP]\nHost=ftp.escritorio.test\n", "[FTP]\nHost=\n");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    remote.reachable = false; // would fail if it were asked
+    Startup s(session, remote, main, steps());
+    EXPECT_TRUE(s.show()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(main.serverLabelText(), u"NÃO CONECTADO"_s);
+    EXPECT_EQ(logins.size(), 1);
 }
 
 TEST(ClockText, PortugueseWithoutTrailingDots)

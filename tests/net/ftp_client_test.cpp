@@ -59,6 +59,8 @@ TEST_P(FtpTransferTest, UploadAppendsSizeDownloadAndList)
 
     EXPECT_EQ(ftp.size(remote), 23);
     EXPECT_EQ(ftp.size(u"/Aurora/Atualizador.exe"_s), std::nullopt);
+    // A new office's folder is not there yet: no file in it either.
+    EXPECT_EQ(ftp.size(u"/Escritório Novo/mensagem.txt"_s), std::nullopt);
 
     // Names with accents and spaces, and a file replacing an older local copy.
     writeFile(server.localPath(u"FUNERÁRIA SÃO JOSÉ/mensagem.txt"_s), "Bom dia\nÚltima linha\n");
