@@ -21,6 +21,17 @@ QString backupSizeText(qint64 bytes)
     return br.toString(double(bytes) / 1024.0, 'f', 2) + u" KB"_s;
 }
 
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(u".."_s))
+        return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
+
 void refillBackups(Connection& db, const QList<FtpEntry>& entries)
 {
     Transaction tx(db);
@@ -31,8 +42,9 @@ void refillBackups(Connection& db, const QList<FtpEntry>& entries)
     }
     try {
         for (const FtpEntry& e : entries) {
-            // An upload still under way or cut off is no backup.
-            if (e.isDir || isPartialUpload(e.name))
+            // An upload still under way or cut off is no backup; a name that is not plain is
+            // none of ours and would reach past the download folder.
+            if (e.isDir || isPartialUpload(e.name) || !isPlainFileName(e.name))
                 continue;
             db.exec(u"insert into backups values (?, ?, ?)"_s,
                 { e.name, backupSizeText(e.size), e.modified.toLocalTime().date() });
@@ -47,18 +59,6 @@ ResultSet loadBackups(Connection& db)
 {
     // Names end in "-hhmm.sql": the time orders the backups of one day.
     return db.query(u"select * from backups order by DataBKP desc, right(NomeBKP, 8) desc, NomeBKP desc"_s);
-}
-
-QStringList otherWorkstations(Connection& db, const QString& database)
-{
-    const ResultSet rows = db.query(u"select distinct substring_index(host, ':', 1) from "
-                                    "information_schema.processlist where db = ? and id <> connection_id() "
-                                    "order by 1"_s,
-        { database });
-    QStringList hosts;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        hosts << rows.text(r, 0);
-    return hosts;
 }
 
 QString backupDateText(const QString& fileName)

@@ -34,14 +34,15 @@ private:
     QString m_message;
 };
 
-// Replaces the `backups` table with the files of a listing (folders left out), in one
-// transaction.
+// Whether a name from the FTP listing may become a local file's name: a plain name, without
+// folders ("/", "\\"), "..", a drive or stream (":") or control characters.
+bool isPlainFileName(const QString& name);
+
+// Replaces the `backups` table with the files of a listing (folders and names that are not
+// plain left out), in one transaction.
 void refillBackups(Connection& db, const QList<FtpEntry>& entries);
 // The table, newest first.
 ResultSet loadBackups(Connection& db);
-
-// The hosts, other than this connection, connected to `database` now (without ports, each once).
-QStringList otherWorkstations(Connection& db, const QString& database);
 
 // "17/05/2024 09:30" from a backup's name (DATABASE-ddmmyy-hhmm.sql); empty when the name does
 // not follow that form.

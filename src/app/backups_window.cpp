@@ -1,8 +1,11 @@
 #include "app/backups_window.h"
 
 #include "app/backup_list.h"
+#include "app/config.h"
 #include "app/database_dump.h"
+#include "app/database_restore.h"
 #include "app/online_backup.h"
+#include "app/workstations.h"
 #include "net/ftp_client.h"
 #include "net/off_gui.h"
 #include "ui/colours.h"
@@ -13,6 +16,7 @@
 #include "ui/sizing.h"
 #include "ui/title_band.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,14 +140,19 @@ void BackupsWindow::conectar()
     }
 }
 
-bool BackupsWindow::refuseWhileOthersConnected()
+void BackupsWindow::warnOthersConnected(const QStringList& hosts)
 {
-    const QStringList hosts = otherWorkstations(m_session.db(), currentParams(m_session.db()).database);
-    if (hosts.isEmpty())
-        return false;
     m_session.dialogs().warning(u"Atenção"_s,
         u"Não é possível restaurar o backup enquanto outras estações estiverem conectadas à base de dados ("_s
             + hosts.join(u", "_s) + u"). Feche o sistema nessas estações e tente novamente.\r\r"_s);
+}
+
+bool BackupsWindow::refuseWhileOthersConnected(const QString& database, qint64 ownConnection)
+{
+    const QStringList hosts = otherWorkstations(m_session.db(), database, ownConnection);
+    if (hosts.isEmpty())
+        return false;
+    warnOthersConnected(hosts);
     return true;
 }
 
@@ -158,60 +167,100 @@ void BackupsWindow::restaurar()
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QString name = m_model->result().text(row, 0);
-    QPointer<QProgressBar> bar = m_progress;
+    // The name becomes a local file's: only a plain one.
+    if (!isPlainFileName(name)) {
+        m_session.dialogs().error(u"Erro"_s,
+            u"O nome \""_s + name + u"\" não é o de um arquivo de backup e não pode ser restaurado.\r\r"_s);
+        return;
+    }
+    QString database;
+    QString safety;
     try {
-        const ConnectionParams params = currentParams(m_session.db());
-        if (refuseWhileOthersConnected())
+        RestoreRequest request;
+        request.params = currentParams(m_session.db());
+        database = request.params.database;
+        request.ownConnectionId = connectionId(m_session.db());
+        if (refuseWhileOthersConnected(database, request.ownConnectionId))
             return;
         QTemporaryDir work;
-        const QString local = work.filePath(name);
-        const QString remote = remoteBackupFolder(m_session.LeIni(u"FANTASIA"_s)) + name;
-        const FtpSettings settings = ftpSettingsFromIni(m_session.ini());
-        m_progress->setRange(0, 0);
-        m_progress->show();
-        runBlockingOffGui([&] {
-            FtpClient client(settings);
-            client.download(remote, local);
-        });
-        m_progress->hide();
-        if (!isCompleteDump(local)) {
-            m_session.dialogs().error(u"Erro"_s,
-                u"O arquivo \""_s + name + u"\" não é um backup completo e não pode ser restaurado.\r\r"_s);
+        request.file = work.filePath(name);
+        if (!download(name, request.file))
             return;
-        }
         QString when = backupDateText(name);
         if (when.isEmpty())
             when = m_model->displayText(row, 2);
         if (!m_session.dialogs().question(u"Confirmação"_s,
-                u"Deseja restaurar o backup de "_s + when + u" na base de dados \""_s + params.database
-                    + u"\"?\rTodos os dados atuais da base serão substituídos pelos do backup.\r\r"_s))
+                u"Deseja restaurar o backup de "_s + when + u" na base de dados \""_s + database
+                    + u"\"?\rTodos os dados atuais da base serão substituídos pelos do backup (e guardados "
+                      u"numa "
+                      u"base de dados de segurança).\r\r"_s))
             return;
-        if (refuseWhileOthersConnected())
-            return;
-        m_progress->setRange(0, 1000);
-        m_progress->setValue(0);
-        m_progress->show();
-        runBlockingOffGui([&] {
-            restoreDatabase(params, local, [bar](qint64 done, qint64 total) {
-                const int value = total > 0 ? int(done * 1000 / total) : 1000;
-                QMetaObject::invokeMethod(bar, [bar, value] {
-                    if (bar)
-                        bar->setValue(value);
-                });
-            });
-        });
+        request.start = m_session.clock().now();
+        request.programFolder = programFolder(m_session.ini());
+        safety = runRestore(request);
+    } catch (const WorkstationsConnected& e) {
         m_progress->hide();
+        warnOthersConnected(e.hosts());
+        return;
+    } catch (const RestoreError& e) {
+        m_progress->hide();
+        failed(e.state(), e.cause());
+        return;
     } catch (const std::exception& e) {
         m_progress->hide();
-        m_session.dialogs().error(u"Erro"_s,
-            u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. Erro: "_s + backupFailureText(e)
-                + u"."_s);
+        failed(u"A base de dados \""_s + database + u"\" não foi alterada."_s, backupFailureText(e));
         return;
     }
     m_session.GravaLog(u"RESTAUROU BACKUP "_s + name);
-    m_session.dialogs().information(u"Informação"_s, u"Backup restaurado com sucesso!\r\r"_s);
+    m_session.dialogs().information(u"Informação"_s,
+        u"Backup restaurado com sucesso!\rOs dados substituídos foram guardados na base de dados \""_s
+            + safety + u"\".\r\r"_s);
     if (m_afterRestore)
         m_afterRestore();
+}
+
+bool BackupsWindow::download(const QString& name, const QString& local)
+{
+    const QString remote = remoteBackupFolder(m_session.LeIni(u"FANTASIA"_s)) + name;
+    const FtpSettings settings = ftpSettingsFromIni(m_session.ini());
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    runBlockingOffGui([&] {
+        FtpClient client(settings);
+        client.download(remote, local);
+    });
+    m_progress->hide();
+    if (isCompleteDump(local))
+        return true;
+    m_session.dialogs().error(u"Erro"_s,
+        u"O arquivo \""_s + QFileInfo(local).fileName()
+            + u"\" não é um backup completo e não pode ser restaurado.\r\r"_s);
+    return false;
+}
+
+QString BackupsWindow::runRestore(RestoreRequest& request)
+{
+    QPointer<QProgressBar> bar = m_progress;
+    request.progress = [bar](qint64 done, qint64 total) {
+        const int value = total > 0 ? int(done * 1000 / total) : 1000;
+        QMetaObject::invokeMethod(bar, [bar, value] {
+            if (bar)
+                bar->setValue(value);
+        });
+    };
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(0);
+    m_progress->show();
+    const QString safety = runBlockingOffGui([&] { return restoreBackup(request); });
+    m_progress->hide();
+    return safety;
+}
+
+void BackupsWindow::failed(const QString& state, const QString& cause)
+{
+    m_session.dialogs().error(u"Erro"_s,
+        u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. "_s + state + u" Erro: "_s + cause
+            + u"."_s);
 }
 
 } // namespace zova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class QLabel;
@@ -11,6 +12,7 @@ class QTableView;
 namespace zova {
 
 class ResultTableModel;
+struct RestoreRequest;
 class Session;
 
 // The backups kept in the office's FTP folder: "&CONECTAR" reads the folder into the `backups`
@@ -34,7 +36,13 @@ public:
 private:
     void setStatus(const QString& text, const QColor& colour, int pointSize = 0);
     void loadGrid();
-    bool refuseWhileOthersConnected();
+    bool refuseWhileOthersConnected(const QString& database, qint64 ownConnection);
+    void warnOthersConnected(const QStringList& hosts);
+    // Fetches the backup; false (after saying why) when it is not a complete one.
+    bool download(const QString& name, const QString& local);
+    // The restore itself off the GUI thread, with the progress bar; gives the safety database.
+    QString runRestore(RestoreRequest& request);
+    void failed(const QString& state, const QString& cause);
 
     Session& m_session;
     std::function<void()> m_afterRestore;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -124,6 +125,27 @@ bool isCompleteDump(const QString& path)
     return end.mid(lineStart).startsWith("-- Dump completed");
 }
 
+void checkRestorableDump(const QString& path)
+{
+    if (!isCompleteDump(path))
+        throw DumpError(u"O arquivo de backup está incompleto"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DumpError(u"Não foi possível ler "_s + QDir::toNativeSeparators(path));
+    // USE, CREATE DATABASE and the client commands that switch databases, at a line's start.
+    static const QRegularExpression other(
+        u"^\\s*(use\\s|create\\s+(database|schema)\\b|\\\\[ur]\\b|connect\\b)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    bool lineStart = true;
+    while (!file.atEnd()) {
+        const QByteArray part = file.readLine(4096); // long lines (rows of data) come in parts
+        if (lineStart && other.match(QString::fromUtf8(part)).hasMatch())
+            throw DumpError(
+                u"O arquivo de backup cria ou usa outra base de dados e não pode ser restaurado"_s);
+        lineStart = part.endsWith('\n');
+    }
+}
+
 void dumpDatabase(const ConnectionParams& params, const QString& file, const QString& programFolder,
     const QString& optionFolder)
 {
@@ -149,11 +171,34 @@ void dumpDatabase(const ConnectionParams& params, const QString& file, const QSt
     }
 }
 
+namespace {
+// The client's error line without the statement it echoes before it; what an older client
+// says of the line a newer mariadb-dump writes first, in words.
+QString explainedClientError(QString text, const QString& program)
+{
+    const QStringList lines = text.split(u'\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (line->startsWith(u"ERROR"_s)) {
+            text = line->trimmed();
+            break;
+        }
+    }
+    if (!text.contains(u"Unknown command '\\-'"_s))
+        return text;
+    return u"O programa "_s + QDir::toNativeSeparators(program)
+        + u" é mais antigo que o backup: os backups gerados pelo mariadb-dump do MariaDB 10.5.25, 10.6.18, "
+          u"10.11.8, 11.0.6, 11.1.5, 11.2.4, 11.4.2 ou mais novo começam por uma linha que só o programa "
+          u"mariadb dessas versões (ou mais novo) aceita. Coloque ao lado do sistema o programa mariadb que "
+          u"acompanha o servidor de banco de dados e restaure de novo. Detalhe: "_s
+        + text;
+}
+} // namespace
+
 void restoreDatabase(const ConnectionParams& params, const QString& file, const RestoreProgress& progress,
     const QString& programFolder, const QString& optionFolder)
 {
     if (!isCompleteDump(file))
-        throw DumpError(u"O arquivo de backup está incompleto."_s);
+        throw DumpError(u"O arquivo de backup está incompleto"_s);
     const QString program = clientProgram(programFolder);
     if (program.isEmpty())
         throw DumpError(u"Programa mariadb (mysql) não encontrado."_s);
@@ -183,7 +228,7 @@ void restoreDatabase(const ConnectionParams& params, const QString& file, const 
         process.waitForFinished(-1);
     }
     if (!endedWell(process))
-        throw DumpError(toolMessage(process, params, program));
+        throw DumpError(explainedClientError(toolMessage(process, params, program), program));
 }
 
 } // namespace zova

@@ -56,13 +56,20 @@ QStringList dumpArguments(const QString& database, const QString& resultFile);
 // Whether the file ends with the dump tool's completion line (a cut or failed dump does not).
 bool isCompleteDump(const QString& path);
 
+// Raises DumpError unless the file is a complete dump of one database: one that creates or
+// switches to a database of its own (a dump made with --databases) would write past the
+// database it is loaded into.
+void checkRestorableDump(const QString& path);
+
 // Dumps the database to `file`. The dump is written beside it first and takes the name only
 // when the tool ended well and the completion line is there; otherwise `file` is untouched and
 // DumpError tells why. optionFolder: where the private option file lives meanwhile.
 void dumpDatabase(const ConnectionParams& params, const QString& file, const QString& programFolder = {},
     const QString& optionFolder = {});
 
-// Feeds a complete dump to the client program into params.database. progress (bytes sent,
+// Feeds a complete dump to the client program into params.database (the client beside the
+// program first: backups written by a newer mariadb-dump begin with a line only as new a client
+// reads, which an older one refuses; DumpError then says so in words). progress (bytes sent,
 // total) is called from the calling thread as the file goes. Raises DumpError.
 using RestoreProgress = std::function<void(qint64 done, qint64 total)>;
 void restoreDatabase(const ConnectionParams& params, const QString& file,

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/message_window.h"
 #include "app/remote_office.h"
+#include "app/workstations.h"
 #include "core/dates.h"
 #include "db/schema.h"
 #include "ui/session.h"
@@ -99,6 +100,8 @@ bool Startup::connectDatabase()
     QString error;
     try {
         const ConnectionParams params = connectionParams(m_session.ini());
+        // Every session of this workstation, a reopened one too, makes itself known to a restore.
+        m_session.db().setSessionHook(announceWorkstation);
         const OfficeDatabaseState state = openOfficeDatabase(m_session.db(), params);
         // Only an office's own database is upgraded: nothing is added to an empty or foreign one
         // before the operator said so.

@@ -124,6 +124,14 @@ void Connection::open(const ConnectionParams& params)
     m_mysql = my;
     m_depth = 0;
     setUpSession();
+    if (m_sessionHook) {
+        try {
+            m_sessionHook(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
 }
 
 void Connection::setUpSession()

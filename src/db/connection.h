@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <variant>
@@ -99,6 +100,11 @@ public:
     void close();
     bool isOpen() const { return m_mysql != nullptr; }
     const ConnectionParams& params() const { return m_params; }
+    // Runs on every new session, the first one and each one a reconnect opens, after its setup
+    // (a workstation announces itself there; see app/workstations.h). When it throws, the session
+    // is closed again and the error reaches the caller. Named locks it takes belong to the
+    // session, not to a transaction: ending a transaction must release only its own locks.
+    void setSessionHook(std::function<void(Connection&)> hook) { m_sessionHook = std::move(hook); }
 
     QString escape(const QString& text) const;
     // Replaces each "?" outside quoted literals by the next value, escaped.
@@ -150,6 +156,7 @@ private:
     bool m_rollbackOnly = false;
     QStringList m_namedLocks;
     quint64 m_statements = 0;
+    std::function<void(Connection&)> m_sessionHook;
 };
 
 } // namespace zova

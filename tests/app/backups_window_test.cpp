@@ -1,7 +1,9 @@
 #include "app/backup_list.h"
 #include "app/backups_window.h"
 #include "app/database_dump.h"
+#include "app/workstations.h"
 #include "qstring_print.h"
+#include "restore_support.h"
 #include "support/ftp_server.h"
 #include "support/session_test.h"
 #include "ui/result_table_model.h"
@@ -27,6 +29,15 @@ TEST(BackupListTest, SizeText)
         EXPECT_EQ(backupSizeText(bytes), QString::fromUtf16(text)) << bytes;
     EXPECT_EQ(backupDateText(u"AURORA-170524-0930.sql"_s), u"17/05/2024 09:30"_s);
     EXPECT_EQ(backupDateText(u"notas.txt"_s), QString());
+}
+
+TEST(BackupListTest, OnlyPlainNamesBecomeLocalFiles)
+{
+    EXPECT_TRUE(isPlainFileName(u"AURORA-170524-0930.sql"_s));
+    EXPECT_TRUE(isPlainFileName(u"cópia de segurança.sql"_s));
+    for (const QString& name : { u""_s, u"../AURORA.sql"_s, u"..\\AURORA.sql"_s, u"/etc/passwd"_s,
+             u"BKP/a.sql"_s, u"a\\b.sql"_s, u".."_s, u"C:AURORA.sql"_s, u"a.sql:fluxo"_s, u"a\nb.sql"_s })
+        EXPECT_FALSE(isPlainFileName(name)) << name.toStdString();
 }
 
 namespace {
@@ -87,6 +98,8 @@ TEST_F(BackupsWindowTest, ConnectListsTheBackupFolderNewestFirst)
     putRemote(u"AURORA-170524-1800.sql"_s, QByteArray(10, 'x'), at(17, 21));
     putRemote(u"AURORA-180524-0800.sql.parcial"_s, QByteArray(7, 'x'), at(18, 11)); // cut off: no backup
     QDir().mkpath(ftp.localPath(u"Aurora/BKP/antigos"_s));
+    putRemote(
+        u"..\\..\\AURORA-190524-0900.sql"_s, QByteArray(10, 'x'), at(19, 12)); // reaches out of a folder
 
     BackupsWindow w(session, {});
     EXPECT_EQ(w.windowTitle(), u"AURORA - VISUALIZA BACKUPS ONLINE"_s);
@@ -129,6 +142,9 @@ TEST_F(BackupsWindowTest, RestoresTheChosenBackupAfterConfirmation)
     const QByteArray whole = dump.readAll();
     putRemote(u"AURORA-170524-0900.sql"_s, whole, at(17, 12));
     putRemote(u"AURORA-160524-0900.sql"_s, whole.left(whole.size() / 2), at(16, 12));
+    QByteArray broken = whole;
+    broken.insert(broken.indexOf("INSERT INTO `parametros`"), "INSERT INTO quebrado VALUES (;\n");
+    putRemote(u"AURORA-150524-0900.sql"_s, broken, at(15, 12));
     conn().exec(u"update parametros set InativarDias = 5"_s);
 
     BackupsWindow w(session, [this] { ++restored; });
@@ -144,30 +160,59 @@ TEST_F(BackupsWindowTest, RestoresTheChosenBackupAfterConfirmation)
     dialogs.clear();
     w.grid()->setCurrentIndex(w.model()->index(0, 0));
     {
-        const auto other = db().openAnother();
+        Connection other;
+        other.setSessionHook(announceWorkstation);
+        other.open(db().params());
         w.restaurar();
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
-        EXPECT_TRUE(
-            dialogs.last().text.startsWith(u"Não é possível restaurar o backup enquanto outras estações"_s));
+        EXPECT_EQ(dialogs.last().text,
+            u"Não é possível restaurar o backup enquanto outras estações estiverem conectadas à base de "
+            u"dados "
+            "(127.0.0.1). Feche o sistema nessas estações e tente novamente.\r\r"_s);
     }
+    waitForWorkstations(conn(), db().params().database, 0);
     EXPECT_EQ(conn().query(u"select InativarDias from parametros"_s).text(0, 0), u"5"_s);
 
     // Answered No: nothing changes.
     dialogs.clear();
     dialogs.answer(false);
     w.restaurar();
+    const QString office = db().params().database;
     EXPECT_EQ(dialogs.last().text,
-        u"Deseja restaurar o backup de 17/05/2024 09:00 na base de dados \""_s + db().params().database
-            + u"\"?\rTodos os dados atuais da base serão substituídos pelos do backup.\r\r"_s);
+        u"Deseja restaurar o backup de 17/05/2024 09:00 na base de dados \""_s + office
+            + u"\"?\rTodos os dados atuais da base serão substituídos pelos do backup (e guardados numa base "
+              u"de "
+              "dados de segurança).\r\r"_s);
     EXPECT_EQ(conn().query(u"select InativarDias from parametros"_s).text(0, 0), u"5"_s);
+
+    // Broken part-way: said so, and nothing changed.
+    dialogs.clear();
+    dialogs.answer(true);
+    w.grid()->setCurrentIndex(w.model()->index(2, 0));
+    w.restaurar();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(
+        dialogs.last().text.startsWith(u"Ocorreu um erro ao restaurar o backup. Procedimento cancelado. "
+                                       "A base de dados \""_s
+            + office + u"\" não foi alterada. Erro: ERROR 1064"_s))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(conn().query(u"select InativarDias from parametros"_s).text(0, 0), u"5"_s);
+    EXPECT_EQ(restored, 0);
 
     dialogs.clear();
     dialogs.answer(true);
+    w.grid()->setCurrentIndex(w.model()->index(0, 0));
     w.restaurar();
+    const QString safety = office + u"_antes_20240517_093015"_s;
     EXPECT_EQ(dialogs.texts(),
-        QStringList({ dialogs.shown().front().text, u"Backup restaurado com sucesso!\r\r"_s }));
+        QStringList({ dialogs.shown().front().text,
+            u"Backup restaurado com sucesso!\rOs dados substituídos foram guardados na base de dados \""_s
+                + safety + u"\".\r\r"_s }));
     EXPECT_EQ(conn().query(u"select InativarDias from parametros"_s).text(0, 0), u"90"_s);
+    EXPECT_EQ(
+        conn().query(u"select InativarDias from ?.parametros"_s, { SqlName { safety } }).text(0, 0), u"5"_s);
+    conn().exec(u"drop database ?"_s, { SqlName { safety } });
     EXPECT_EQ(restored, 1);
     EXPECT_TRUE(logTexts().contains(u"RESTAUROU BACKUP AURORA-170524-0900.sql"_s));
     EXPECT_EQ(w.progress()->value(), 1000);

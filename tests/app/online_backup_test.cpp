@@ -1,5 +1,6 @@
 #include "app/database_dump.h"
 #include "app/online_backup.h"
+#include "restore_support.h"
 #include "net/ftp_client.h"
 #include "qstring_print.h"
 #include "support/ftp_server.h"
@@ -55,28 +56,6 @@ protected:
     FtpServer ftp;
     QStringList panelTexts;
 };
-
-// Every table's checksum, and the routines and triggers, of one database.
-QStringList fingerprint(Connection& c, const QString& database)
-{
-    QStringList out;
-    const ResultSet tables = c.query(
-        u"select table_name from information_schema.tables where table_schema = ? order by table_name"_s,
-        { database });
-    for (int r = 0; r < tables.rowCount(); ++r) {
-        const ResultSet sum
-            = c.query(u"checksum table ?.?"_s, { SqlName { database }, SqlName { tables.text(r, 0) } });
-        out << tables.text(r, 0) + u'=' + sum.text(0, 1);
-    }
-    const ResultSet extra
-        = c.query(u"select concat('trigger ', trigger_name) from information_schema.triggers "
-                  "where trigger_schema = ? union all select concat('rotina ', routine_name) "
-                  "from information_schema.routines where routine_schema = ?"_s,
-            { database, database });
-    for (int r = 0; r < extra.rowCount(); ++r)
-        out << extra.text(r, 0);
-    return out;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "app/message_window.h"
 #include "app/remote_office.h"
 #include "app/startup.h"
+#include "app/workstations.h"
 #include "db/office_database.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -146,6 +147,26 @@ TEST_F(StartupTest, UnreachableDatabaseEndsAfterItsMessage)
     EXPECT_TRUE(dialogs.last().text.endsWith(u"."_s));
     EXPECT_FALSE(own.isOpen());
     EXPECT_TRUE(logins.isEmpty());
+}
+
+TEST_F(StartupTest, AWorkstationIsKnownToARestoreAndKeptOutWhileOneRuns)
+{
+    const auto observer = db().openAnother();
+    {
+        const RestoreLock restoring(*observer, db().params().database);
+        Startup s(session, remote, main, steps());
+        EXPECT_FALSE(s.show());
+        EXPECT_EQ(dialogs.last().text,
+            u"Ocorreu um erro ao conectar base de dados. Procedimento cancelado. Erro: Um backup está sendo "
+            "restaurado na base de dados \""_s
+                + db().params().database
+                + u"\". Aguarde o fim da restauração e entre no sistema novamente."_s);
+        EXPECT_FALSE(own.isOpen());
+    }
+    Startup s(session, remote, main, steps());
+    ASSERT_TRUE(s.show());
+    EXPECT_EQ(otherWorkstations(*observer, db().params().database, connectionId(*observer)),
+        QStringList { u"127.0.0.1"_s });
 }
 
 TEST_F(StartupTest, LoginSeesTheLastAccessAndTheHost)
