@@ -1,8 +1,8 @@
 #include "app/database_dump.h"
 #include "app/online_backup.h"
-#include "restore_support.h"
 #include "net/ftp_client.h"
 #include "qstring_print.h"
+#include "restore_support.h"
 #include "support/ftp_server.h"
 #include "support/session_test.h"
 
