@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "ui/session.h"
+#include "ui/window_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -134,6 +136,7 @@ void MainWindow::buildMenus()
         m_actions[key] = action;
         connect(action, &QAction::triggered, this, [this, key] { trigger(key); });
     }
+    new MenuBarKeys(this, menuBar());
     m_actions[u"CADASTRO/Titulares"_s]->setShortcut(Qt::Key_F1);
     m_actions[u"CADASTRO/Titulares"_s]->setShortcutContext(Qt::WindowShortcut);
     for (auto [key, text] : { std::pair { Qt::Key_F2, u"&RECEBER (F2)"_s },
@@ -214,13 +217,17 @@ void MainWindow::trigger(const QString& entry)
     const auto factory = m_factories.find(entry);
     if (factory == m_factories.end())
         return;
+    // A window may already tell of a failure while it is made.
+    const int errorsBefore = m_session.dialogs().errorsShown();
     // Destroyed when it closes, also when showing it ends with an error.
     std::unique_ptr<QDialog> window(factory->second(this));
     if (!window)
         return;
     m_session.openWindow(*window, e ? QString::fromUtf16(e->log) : QString());
     window.reset();
+    const int outer = std::exchange(m_actionErrors, errorsBefore);
     refreshSelectedHolder();
+    m_actionErrors = outer;
 }
 
 void MainWindow::applyAccess()
@@ -262,8 +269,13 @@ void MainWindow::firstRunCheck()
     m_inFirstRunCheck = true;
     struct Reset {
         bool& flag;
-        ~Reset() { flag = false; }
-    } reset { m_inFirstRunCheck };
+        int& actionErrors;
+        ~Reset()
+        {
+            flag = false;
+            actionErrors = -1; // coming back ends the action that began on leaving
+        }
+    } reset { m_inFirstRunCheck, m_actionErrors };
 
     const QString folder = m_session.ini().value(u"Caminhos"_s, u"CaminhoOp"_s).trimmed();
     if (!folder.isEmpty()) {
@@ -296,7 +308,7 @@ void MainWindow::firstRunCheck()
         reloadHolders();
         updateActiveCount();
     } catch (const DbError& e) {
-        m_session.dialogs().error(u"Erro"_s, e.message());
+        reportRefreshError(e);
     }
 }
 

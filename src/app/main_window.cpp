@@ -69,6 +69,8 @@ QTableView* grid(QAbstractItemModel* model)
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setAlternatingRowColors(true);
+    // Tab leaves the grid for the next control; the arrows move between rows.
+    v->setTabKeyNavigation(false);
     v->verticalHeader()->hide();
     v->verticalHeader()->setDefaultSectionSize(20);
     v->horizontalHeader()->setStretchLastSection(true);
@@ -144,6 +146,10 @@ QWidget* MainWindow::buildSearchBar()
     m_exit = new QPushButton(u"&SAIR"_s);
     m_exit->setObjectName(u"exitButton"_s);
     m_exit->setMinimumHeight(40);
+    // "CARNÊ&S PENDENTES" shares the letter. A shared letter only moves the focus, first to "&SAIR",
+    // and the Enter that follows ended the program; the exit (backup, end of the day) is taken by
+    // Tab or the mouse, and Alt+S opens the pending booklets at once.
+    m_exit->setShortcut(QKeySequence());
     connect(m_exit, &QPushButton::clicked, this, [this] { sair(); });
     h->addWidget(m_exit);
     m_navigator

@@ -25,6 +25,7 @@ class QTimer;
 
 namespace zova {
 
+class DbError;
 class EnterAsTab;
 class RecordNavigator;
 class ResultTableModel;
@@ -65,6 +66,10 @@ public:
     void openDataSets();
     void reloadHolders(); // reports a database error itself
     void refreshSelectedHolder();
+    // After an action (a window closed, a refusal): the selected holder and today's receipts read
+    // again, so the screen shows what the database holds; a failure is told only when the action
+    // showed no error box since `errorsBefore` (Dialogs::errorsShown).
+    void refreshAfterAction(int errorsBefore);
     qint64 selectedHolderId() const; // 0 when none
     QString selectedHolderName() const;
     void selectHolder(qint64 id);
@@ -149,6 +154,8 @@ private:
     void UMesParcela();
     void toggleDelivered();
     void loadHolderList(); // raises DbError
+    void reportRefreshError(const DbError& e);
+    void keepCurrentInstallment(qint64 parcela);
     bool refuseWithoutOperator();
     void runFirstRunStep(const QString& text, const QString& entry);
 
@@ -201,6 +208,9 @@ private:
     bool m_leaving = false;
     bool m_inFirstRunCheck = false;
     bool m_deactivatedByBox = false;
+    // Error boxes shown when the current action began (-1: none running), see refreshAfterAction.
+    int m_actionErrors = -1;
+    qint64 m_shownHolder = 0; // whose installments the grid shows
 };
 
 // "SEX, 17 DE MAI DE 2024": pt-BR short day and month names without Qt's trailing dots.

@@ -109,9 +109,15 @@ void MainWindow::GerarCarne()
     }
     GenerationRequest request { id, m_summary->valorParcela, *count, m_mes->currentText().toInt(),
         m_ano->currentText().toInt(), m_inicial->isChecked() };
+    const int errorsBefore = dialogs.errorsShown();
+    // Another workstation may have generated the booklet first: the refusal then shows it.
+    auto refused = [&](const QString& text) {
+        dialogs.warning(u"Atenção"_s, text);
+        refreshAfterAction(errorsBefore);
+    };
     try {
         if (currentInstallmentCount(m_session.db(), id) > 0) {
-            dialogs.warning(u"Atenção"_s, kOpenInstallments);
+            refused(kOpenInstallments);
             return;
         }
         if (!dialogs.question(u"Confirmação"_s,
@@ -120,7 +126,7 @@ void MainWindow::GerarCarne()
             return;
         generateBooklet(m_session.db(), request);
     } catch (const OpenInstallments&) {
-        dialogs.warning(u"Atenção"_s, kOpenInstallments);
+        refused(kOpenInstallments);
         return;
     } catch (const InvalidDueDate& e) {
         dialogs.error(u"Erro"_s,
@@ -160,10 +166,12 @@ void MainWindow::quitar()
             "Para correções entrar em contato com o desenvolvedor. Tem certeza que deseja continuar?\r\r"_s))
         return;
     bool settled = false;
+    const int errorsBefore = dialogs.errorsShown();
     try {
         settled = settleBooklet(m_session.db(), id).settled;
     } catch (const SettlementError& e) {
         dialogs.error(u"Erro"_s, e.text());
+        refreshAfterAction(errorsBefore); // nothing was written: the booklet as stored
         return;
     }
     // Reloading the list refreshes the selected holder: panel, pending count, grid, group.

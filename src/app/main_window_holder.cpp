@@ -36,8 +36,23 @@ void MainWindow::reloadHolders()
         loadHolderList();
     } catch (const DbError& e) {
         // Called after other windows' saves and by the first-run check: the list keeps what it had.
-        m_session.dialogs().error(u"Erro"_s, e.message());
+        reportRefreshError(e);
     }
+}
+
+void MainWindow::reportRefreshError(const DbError& e)
+{
+    if (m_actionErrors >= 0 && m_session.dialogs().errorsShown() > m_actionErrors)
+        return; // the action has told of it already
+    m_session.dialogs().error(u"Erro"_s, e.message());
+}
+
+void MainWindow::refreshAfterAction(int errorsBefore)
+{
+    const int outer = std::exchange(m_actionErrors, errorsBefore);
+    refreshSelectedHolder();
+    SomaDia();
+    m_actionErrors = outer;
 }
 
 void MainWindow::loadHolderList()
@@ -87,6 +102,11 @@ void MainWindow::refreshSelectedHolder()
     Connection& db = m_session.db();
     if (!db.isOpen())
         return;
+    // The installment the operator was on, when the same holder is shown again.
+    const qint64 keep = id && id == m_shownHolder
+        ? currentInteger(*m_installmentGrid, *m_installments, u"parcela_boleto")
+        : 0;
+    m_shownHolder = id;
     try {
         m_summary = id ? loadBookletSummary(db, id) : std::nullopt;
         showSummary(m_summary);
@@ -107,10 +127,32 @@ void MainWindow::refreshSelectedHolder()
             m_adesao->clear();
         }
     } catch (const DbError& e) {
-        m_session.dialogs().error(u"Erro"_s, e.message());
+        reportRefreshError(e);
     }
+    keepCurrentInstallment(keep);
     TrataCampos();
     UMesParcela();
+}
+
+void MainWindow::keepCurrentInstallment(qint64 parcela)
+{
+    // A reload leaves the grid without a current row, and F2 and "&ESTORNAR" act on it: the one
+    // the operator was on, else the first open one, else the last.
+    if (m_installments->isEmpty())
+        return;
+    if (parcela && moveToValue(*m_installmentGrid, *m_installments, u"parcela_boleto", parcela))
+        return;
+    const ResultSet& rows = m_installments->result();
+    int row = rows.rowCount() - 1;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.text(r, u"status_parcela_boleto").toUpper() != u"PAGO"_s) {
+            row = r;
+            break;
+        }
+    }
+    const QModelIndex to = m_installments->index(row, 0);
+    m_installmentGrid->setCurrentIndex(to);
+    m_installmentGrid->scrollTo(to);
 }
 
 void MainWindow::showSummary(const std::optional<BookletSummary>& s)
@@ -174,7 +216,7 @@ bool MainWindow::SomaDia()
         m_receiptsCount->setText(dayReceiptsCountText(r));
         m_receiptsGrid->setCurrentIndex(m_receipts->index(0, 0));
     } catch (const DbError& e) {
-        m_session.dialogs().error(u"Erro"_s, e.message());
+        reportRefreshError(e);
         return false;
     }
     return true;
@@ -270,11 +312,17 @@ bool MainWindow::event(QEvent* event)
     // The first-run check runs when the window becomes active again after start-up or a window,
     // but not when a message box gives the activation back: the check's own box (standard mode on
     // an empty office, a database error) would otherwise come back for ever.
-    if (event->type() == QEvent::WindowDeactivate)
+    if (event->type() == QEvent::WindowDeactivate) {
         m_deactivatedByBox = qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr;
-    if (event->type() == QEvent::WindowActivate && !std::exchange(m_deactivatedByBox, false)
-        && m_session.db().isOpen())
-        QMetaObject::invokeMethod(this, &MainWindow::firstRunCheck, Qt::QueuedConnection);
+        // Another window takes over: what it tells of a failure is not told again on coming back.
+        if (!m_deactivatedByBox)
+            m_actionErrors = m_session.dialogs().errorsShown();
+    }
+    if (event->type() == QEvent::WindowActivate && !std::exchange(m_deactivatedByBox, false)) {
+        m_searchField->setFocus(Qt::ActiveWindowFocusReason);
+        if (m_session.db().isOpen())
+            QMetaObject::invokeMethod(this, &MainWindow::firstRunCheck, Qt::QueuedConnection);
+    }
     return QMainWindow::event(event);
 }
 

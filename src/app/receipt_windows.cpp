@@ -55,7 +55,12 @@ bool openReceiveWindow(MainWindow& main, const Installment& installment, QWidget
             showInstallment(main, parcela);
     };
     ReceiveWindow window(main.session(), installment, std::move(hooks), parent);
+    const int errorsBefore = main.session().dialogs().errorsShown();
     main.session().openWindow(window, dimmed);
+    // Refused (another workstation received it first), failed or left: the grid shows what is
+    // stored, not the installment as it was read when the window opened.
+    if (!window.wasReceived())
+        main.refreshAfterAction(errorsBefore);
     return window.wasReceived();
 }
 
@@ -95,12 +100,15 @@ void receiveByBarcode(MainWindow& main)
 
 void reverse(MainWindow& main)
 {
+    const int errorsBefore = main.session().dialogs().errorsShown();
     const std::optional<Installment> installment = selectedInstallment(main);
-    if (!installment || !Estornar(main.session(), *installment))
+    if (!installment)
         return;
-    main.SomaDia();
-    main.refreshSelectedHolder();
-    showInstallment(main, installment->parcela);
+    const bool reversed = Estornar(main.session(), *installment);
+    // Also after a refusal: another workstation may have reversed or received it meanwhile.
+    main.refreshAfterAction(errorsBefore);
+    if (reversed)
+        showInstallment(main, installment->parcela);
 }
 
 } // namespace

@@ -39,6 +39,13 @@ void registerHolderWindow(MainWindow& main)
             main.reloadHolders();
             main.updateActiveCount();
         };
+        // The new holder, not the one shown before nor the search typed for it.
+        hooks.holderInserted = [&main](qint64 id) {
+            if (main.holderModel()->rowOf(id) < 0)
+                return; // stored inactive: not on the list
+            main.searchField()->clear();
+            main.selectHolder(id);
+        };
         hooks.dependentsChanged = [&main] { main.refreshSelectedHolder(); };
         hooks.holderChosen = [&main](qint64 id) {
             if (main.holderModel()->rowCount() == 0)

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <set>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +40,7 @@ PendingBookletsWindow::PendingBookletsWindow(
     , m_holderId(holderId)
     , m_holderName(holderName)
     , m_hooks(std::move(hooks))
+    , m_activation(session.dialogs())
 {
     setObjectName(u"PendingBookletsWindow"_s);
     setWindowTitle(session.caption(u"CARNÊ COM PARCELAS PENDENTES"_s));
@@ -104,6 +106,7 @@ PendingBookletsWindow::PendingBookletsWindow(
     connect(button(kRelatorio), &QPushButton::clicked, this, &PendingBookletsWindow::imprimirRelatorio);
     connect(button(kSair), &QPushButton::clicked, this, &QDialog::reject);
     Consulta();
+    m_justRead = true;
 }
 
 PendingBookletsWindow::~PendingBookletsWindow() = default;
@@ -119,18 +122,20 @@ QPushButton* PendingBookletsWindow::button(const QString& text) const
 
 bool PendingBookletsWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        Consulta();
+    // Not when a box hands the activation back: a failing read would show its box for ever.
+    if (m_activation.isOwnActivation(event) && !std::exchange(m_justRead, false))
+        read(!m_activation.failureTold());
     return QDialog::event(event);
 }
 
-void PendingBookletsWindow::Consulta()
+void PendingBookletsWindow::read(bool tellFailure)
 {
     const int keep = currentRow();
     try {
         m_model->setResult(loadPendingInstallments(m_session.db(), m_holderId));
     } catch (const DbError& e) {
-        m_session.dialogs().error(u"Erro"_s, e.message());
+        if (tellFailure)
+            m_session.dialogs().error(u"Erro"_s, e.message());
         m_model->clear();
     }
     const int rows = m_model->rowCount();
@@ -161,8 +166,9 @@ void PendingBookletsWindow::receber()
     const int row = currentRow();
     if (row < 0 || !m_hooks.receive)
         return;
+    const int errorsBefore = m_session.dialogs().errorsShown();
     m_hooks.receive(rowAt(row), this);
-    Consulta();
+    read(m_session.dialogs().errorsShown() == errorsBefore); // a failed receipt has told already
 }
 
 void PendingBookletsWindow::excluir()

@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "db/result_set.h"
 #include "layouts/report_output.h"
+#include "ui/window_keys.h"
 
 #include <QDate>
 #include <QDialog>
@@ -51,7 +52,7 @@ public:
     ~PendingBookletsWindow() override;
 
     // Reads the list again: grid, count line, buttons.
-    void Consulta();
+    void Consulta() { read(true); }
     void receber();
     void excluir();
     void imprimirRelatorio();
@@ -70,6 +71,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Fills the grid; a failure is shown only when `tellFailure`.
+    void read(bool tellFailure);
+
     PendingBookletRow rowAt(int row) const;
     int currentRow() const;
 
@@ -83,6 +87,8 @@ private:
     QLabel* m_count = nullptr;
     std::vector<QPushButton*> m_buttons;
     WindowReportOutput m_output;
+    ActivationGuard m_activation;
+    bool m_justRead = false; // read on opening: the first activation reads nothing again
 };
 
 } // namespace zova

@@ -37,6 +37,8 @@ struct HolderWindowHooks {
     // A holder was saved or deleted: reload the holder list, its active count and
     // the selected holder's details.
     std::function<void()> holdersChanged;
+    // A new holder was stored (after holdersChanged): the operator works on it next.
+    std::function<void(qint64 id)> holderInserted;
     // A dependent was saved or deleted: refresh the selected holder's dependents
     // and summary.
     std::function<void()> dependentsChanged;

@@ -11,6 +11,7 @@
 #include "ui/masked_line_edit.h"
 #include "ui/result_table_model.h"
 #include "ui/session.h"
+#include "ui/window_keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,6 +44,7 @@ QString HolderWindow::programFolder() const
 void HolderWindow::buildMenu()
 {
     m_menuBar = new QMenuBar(this);
+    new MenuBarKeys(this, m_menuBar);
     QMenu* printing = m_menuBar->addMenu(u"    MENU DE IMPRESSÃO  "_s);
     const std::pair<QString, void (HolderWindow::*)()> entries[] = {
         { u"Contrato do Titular"_s, &HolderWindow::ImprimeContrato },

@@ -243,6 +243,7 @@ bool HolderWindow::salvar()
         return false;
     if (!listsKeepTheirItems() || !VerificaCampos())
         return false;
+    const bool inserting = m_codigo->text().isEmpty();
     switch (Salvar()) {
     case SaveOutcome::Stopped:
         return false;
@@ -263,6 +264,8 @@ bool HolderWindow::salvar()
     reloadGrid(id);
     if (m_hooks.holdersChanged)
         m_hooks.holdersChanged();
+    if (inserting && m_hooks.holderInserted)
+        m_hooks.holderInserted(id);
     m_grid->setFocus();
     return true;
 }

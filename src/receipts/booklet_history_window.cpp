@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,7 @@ BookletHistoryWindow::BookletHistoryWindow(
     , m_session(session)
     , m_holderId(holderId)
     , m_holderName(holderName)
+    , m_activation(session.dialogs())
 {
     setObjectName(u"BookletHistoryWindow"_s);
     const QString title = u"HISTÓRICO DE CARNÊS DO TITULAR"_s;
@@ -91,23 +93,26 @@ BookletHistoryWindow::BookletHistoryWindow(
     connect(m_imprimir, &QPushButton::clicked, this, &BookletHistoryWindow::imprimir);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     Consulta();
+    m_justRead = true;
 }
 
 BookletHistoryWindow::~BookletHistoryWindow() = default;
 
 bool BookletHistoryWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        Consulta();
+    // Not when a box hands the activation back: a failing read would show its box for ever.
+    if (m_activation.isOwnActivation(event) && !std::exchange(m_justRead, false))
+        read(!m_activation.failureTold());
     return QDialog::event(event);
 }
 
-void BookletHistoryWindow::Consulta()
+void BookletHistoryWindow::read(bool tellFailure)
 {
     try {
         m_model->setResult(loadBookletHistory(m_session.db(), m_holderId));
     } catch (const DbError& e) {
-        m_session.dialogs().error(u"Erro"_s, e.message());
+        if (tellFailure)
+            m_session.dialogs().error(u"Erro"_s, e.message());
         m_model->clear();
     }
     const int rows = m_model->rowCount();

@@ -2,6 +2,7 @@
 
 #include "db/result_set.h"
 #include "layouts/report_output.h"
+#include "ui/window_keys.h"
 
 #include <QDialog>
 #include <memory>
@@ -31,7 +32,7 @@ public:
     ~BookletHistoryWindow() override;
 
     // Reads the list again: grid, count line, "&IMPRIMIR".
-    void Consulta();
+    void Consulta() { read(true); }
     void imprimir();
 
     // Where the print goes (not owned); by default the preview.
@@ -47,6 +48,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Fills the grid; a failure is shown only when `tellFailure`.
+    void read(bool tellFailure);
+
     Session& m_session;
     qint64 m_holderId;
     QString m_holderName;
@@ -56,6 +60,8 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_imprimir = nullptr;
     WindowReportOutput m_output;
+    ActivationGuard m_activation;
+    bool m_justRead = false; // read on opening: the first activation reads nothing again
 };
 
 } // namespace zova

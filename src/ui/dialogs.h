@@ -22,7 +22,17 @@ public:
         message(Icon::Information, caption, text);
     }
     void warning(const QString& caption, const QString& text) { message(Icon::Warning, caption, text); }
-    void error(const QString& caption, const QString& text) { message(Icon::Error, caption, text); }
+    void error(const QString& caption, const QString& text)
+    {
+        ++m_errors;
+        message(Icon::Error, caption, text);
+    }
+    // Error boxes shown so far: a refresh that follows an action stays quiet when the action has
+    // already told of the failure (one action, one box).
+    int errorsShown() const { return m_errors; }
+
+private:
+    int m_errors = 0;
 };
 
 // QMessageBox on screen; buttons read "Sim"/"Não" once installPortugueseTranslations() ran.

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QWidget>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -91,11 +93,54 @@ void focusNextField(QWidget* window)
     QCoreApplication::sendEvent(window, &tab);
 }
 
+namespace {
+
+// Esc pressed while a list is open: Qt closes the list while it offers the key to the shortcuts,
+// and the window's Esc then runs as well. Remembers such a press, so the window's action skips it.
+class ListEscape : public QObject {
+public:
+    explicit ListEscape(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool closedAList() { return std::exchange(m_listOpen, false); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            m_listOpen = true;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            m_listOpen = false; // the press was not taken as a shortcut
+        return false;
+    }
+
+private:
+    bool m_listOpen = false;
+};
+
+} // namespace
+
 QShortcut* bindEscape(QWidget* window, std::function<void()> action)
 {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
+    auto* list = new ListEscape(shortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, [list, action = std::move(action)] {
+        // Esc with a list open closes the list only: the window keeps what was typed in it.
+        if (list->closedAList())
+            return;
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
+                combo->hidePopup();
+            else
+                popup->close();
+            return;
+        }
+        action();
+    });
     return shortcut;
 }
 

@@ -141,6 +141,97 @@ TEST_F(CounterTest, ReceiveThenReverseFromTheMainWindow)
     EXPECT_EQ(dialogs.last().text, u"Não é possível estornar parcela em aberto."_s);
 }
 
+// F2 and "&ESTORNAR" act on the grid's current installment: every reload keeps one, the one the
+// operator was on or else the first open one.
+TEST_F(CounterTest, EveryReloadKeepsACurrentInstallment)
+{
+    registerBookletWindows(main);
+    holder(1, u"ANA"_s);
+    conn().exec(u"update boleto set status_parcela_boleto = 'PAGO' where parcela_boleto <= 3"_s);
+    conn().exec(u"insert into clientes (id, titular, cobrador, status, vencimento, valorparcela, seguro) "
+                u"values (2, 'BRUNO', 'PEDRO', 'ATIVO', '20', 40, 0)"_s);
+    main.openDataSets();
+    main.searchField()->setFocus();
+    QTest::keyClicks(main.searchField(), u"ANA"_s);
+    ASSERT_EQ(main.selectedHolderId(), 1);
+    EXPECT_EQ(currentParcela(), 4);
+
+    opener.onOpen = [](QDialog&) { return 0; }; // left without receiving
+    moveToValue(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto", 6);
+    main.trigger(u"&HISTÓRICO DE CARNÊS"_s); // any window: the main window reloads when it closes
+    EXPECT_EQ(currentParcela(), 6);
+    main.button(u"&RECEBER (F2)"_s)->click();
+    EXPECT_EQ(opener.opened.count(u"zova::ReceiveWindow"_s), 1);
+    EXPECT_EQ(currentParcela(), 6);
+
+    // A booklet just generated: its first installment.
+    main.searchField()->clear();
+    QTest::keyClicks(main.searchField(), u"BRUNO"_s);
+    ASSERT_EQ(main.selectedHolderId(), 2);
+    EXPECT_FALSE(main.installmentGrid()->currentIndex().isValid());
+    dialogs.answer(true);
+    main.button(u"GERAR CARNÊ"_s)->click();
+    ASSERT_EQ(main.installmentModel()->rowCount(), 12);
+    EXPECT_EQ(currentParcela(), 1);
+    main.button(u"&RECEBER (F2)"_s)->click();
+    EXPECT_EQ(opener.opened.count(u"zova::ReceiveWindow"_s), 2);
+}
+
+// Another workstation got there first: the refusal is told and the screen shows what it did.
+TEST_F(CounterTest, RefusalsShowWhatAnotherWorkstationDid)
+{
+    registerBookletWindows(main);
+    holder(1, u"ANA"_s);
+    conn().exec(u"insert into clientes (id, titular, cobrador, status, vencimento, valorparcela, seguro) "
+                u"values (2, 'BRUNO', 'PEDRO', 'ATIVO', '20', 40, 0)"_s);
+    conn().exec(u"update boleto set status_parcela_boleto = 'PAGO', pgto_parcela_boleto = '2024-05-01' "
+                u"where parcela_boleto = 2"_s);
+    main.openDataSets();
+    main.selectHolder(1);
+    const std::unique_ptr<Connection> other = db().openAnother();
+    auto status = [&](int p) {
+        const ResultSet& rs = main.installmentModel()->result();
+        return rs.text(p - 1, u"status_parcela_boleto");
+    };
+
+    // Received elsewhere while this screen showed it open.
+    other->exec(
+        u"update boleto set status_parcela_boleto = 'PAGO' where id_cliente = 1 and parcela_boleto = 1"_s);
+    moveToValue(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto", 1);
+    opener.onOpen = [&](QDialog& d) {
+        auto* receive = qobject_cast<ReceiveWindow*>(&d);
+        if (receive)
+            receive->salvarButton()->click();
+        return receive ? receive->result() : 0;
+    };
+    main.button(u"&RECEBER (F2)"_s)->click();
+    EXPECT_EQ(dialogs.last().text, u"Não é possível receber parcela já paga."_s);
+    EXPECT_EQ(status(1), u"PAGO"_s);
+
+    // Reversed elsewhere while this screen showed it paid.
+    other->exec(
+        u"update boleto set status_parcela_boleto = 'PENDENTE' where id_cliente = 1 and parcela_boleto = 2"_s);
+    moveToValue(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto", 2);
+    main.button(u"&ESTORNAR"_s)->click();
+    EXPECT_EQ(dialogs.last().text, u"Não é possível estornar parcela em aberto."_s);
+    EXPECT_EQ(status(2), u"PENDENTE"_s);
+
+    // A booklet generated elsewhere while this screen showed none.
+    main.selectHolder(2);
+    ASSERT_TRUE(main.button(u"GERAR CARNÊ"_s)->isEnabled());
+    GenerationRequest booklet;
+    booklet.holderId = 2;
+    booklet.base = Money::fromReais(40);
+    booklet.firstMonth = 6;
+    booklet.firstYear = 2024;
+    generateBooklet(*other, booklet);
+    main.button(u"GERAR CARNÊ"_s)->click();
+    EXPECT_EQ(dialogs.last().text,
+        u"Ainda existem parcelas em aberto do Titular selecionado. Ação cancelada.\r\r"_s);
+    EXPECT_EQ(main.installmentModel()->rowCount(), 12);
+    EXPECT_FALSE(main.button(u"GERAR CARNÊ"_s)->isEnabled());
+}
+
 // A booklet generated, then renumbered from 5: the stubs printed before keep their codes and
 // reach the installments printed on them.
 TEST_F(CounterTest, OldStubsReachTheirInstallmentsAfterARenumbering)

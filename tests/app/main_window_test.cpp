@@ -4,17 +4,22 @@
 #include "holders/holder_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "ui/field_helpers.h"
+#include "ui/masked_line_edit.h"
 #include "ui/result_table_model.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -391,8 +396,136 @@ TEST_F(MainWindowTest, SearchesHandTheChosenHolderToTheMainWindow)
     EXPECT_EQ(log.text(1, 0), u"ACESSOU BUSCA AVANÇADA"_s);
 }
 
+// Keys of the main window: Tab leaves the holder grid (the arrows move between holders), Alt+S
+// opens the pending booklets and never lands on "&SAIR", F10 and Alt on its own open the menus.
+TEST_F(MainWindowTest, KeysLeaveTheGridOpenTheMenusAndNeverTheExit)
+{
+    holder(1, u"ANA"_s);
+    holder(2, u"BRUNO"_s);
+    holder(3, u"CARLA"_s);
+    open();
+    main.setOperatorLabel(u"MARIA"_s);
+    int pending = 0;
+    int exits = 0;
+    main.registerAction(u"CARNÊ&S PENDENTES"_s, [&] { ++pending; });
+    main.addExitStep([&] {
+        ++exits;
+        return false;
+    });
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    };
+
+    QTableView* grid = main.holderGrid();
+    grid->setFocus();
+    ASSERT_EQ(main.selectedHolderId(), 3);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(main.selectedHolderId(), 3);
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    grid->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(main.selectedHolderId(), 2);
+
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending == 1; }));
+    EXPECT_NE(QApplication::focusWidget(), main.exitButton());
+    press(Qt::Key_Return);
+    EXPECT_EQ(exits, 0);
+
+    for (Qt::Key key : { Qt::Key_F10, Qt::Key_Alt }) {
+        main.searchField()->setFocus();
+        press(key);
+        // The first menu open, or highlighted in the bar where the style does that (Down opens it).
+        if (!QApplication::activePopupWidget() && qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            press(Qt::Key_Down);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << key;
+        EXPECT_EQ(menu->title(), u"CADASTRO"_s);
+        while (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        if (qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            press(Qt::Key_Escape);
+    }
+    // Alt with a letter is that letter's button, not the menus.
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending == 2; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// A holder stored in the holder window is the main window's holder afterwards, without the
+// search typed before for another one.
+TEST_F(MainWindowTest, ANewHolderIsSelectedOnceSaved)
+{
+    registerRegistrationWindows(main);
+    conn().exec(u"insert into planos values (1, 'PLANO OURO', 'X', 45.00, 0, 0, 0)"_s);
+    conn().exec(u"insert into vendedores (id, nome, status) values (1, 'ANA VENDAS', 'ATIVO')"_s);
+    conn().exec(u"insert into cobradores (id, nome, status) values (1, 'PEDRO COBRA', 'ATIVO')"_s);
+    conn().exec(u"insert into parametros values (60, 90)"_s);
+    holder(1, u"ANA"_s);
+    open();
+    main.setOperatorLabel(u"MARIA"_s);
+    session.setOperatorLabel(u"MARIA"_s);
+    main.searchField()->setText(u"AN"_s);
+    opener.onOpen = [&](QDialog& d) {
+        auto* w = qobject_cast<HolderWindow*>(&d);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return 0;
+        w->inserir();
+        const std::pair<QString, QString> typed[] = { { u"DT CONTRATO"_s, u"05/03/2024"_s },
+            { u"VENDEDOR"_s, u"ANA VENDAS"_s }, { u"COBRADOR"_s, u"PEDRO COBRA"_s },
+            { u"TITULAR"_s, u"MARIA DAS DORES"_s }, { u"NASCIMENTO"_s, u"02/01/1970"_s },
+            { u"SEXO"_s, u"FEMININO"_s }, { u"ESTADO CIVIL"_s, u"CASADO(A)"_s },
+            { u"ENDEREÇO"_s, u"RUA XV"_s }, { u"BAIRRO"_s, u"CENTRO"_s }, { u"CIDADE"_s, u"IBAITI"_s },
+            { u"CEP"_s, u"84.900-000"_s }, { u"PLANO"_s, u"PLANO OURO[1]"_s }, { u"VENCIMENTO"_s, u"10"_s } };
+        for (const auto& [caption, text] : typed) {
+            QWidget* f = w->field(caption);
+            if (auto* list = qobject_cast<QComboBox*>(f))
+                setListText(list, text);
+            else if (auto* masked = qobject_cast<MaskedLineEdit*>(f))
+                masked->setText(text);
+            else if (auto* edit = qobject_cast<QLineEdit*>(f))
+                edit->setText(text);
+            else
+                ADD_FAILURE() << caption.toStdString();
+        }
+        dialogs.answer(true);
+        EXPECT_TRUE(w->salvar()) << dialogs.texts().join(u'|').toStdString();
+        return 0;
+    };
+    main.trigger(u"CADASTRO/Titulares"_s);
+    const qint64 stored
+        = conn().query(u"select id from clientes where titular = 'MARIA DAS DORES'"_s).integer(0, 0);
+    ASSERT_NE(stored, 0);
+    EXPECT_EQ(main.selectedHolderId(), stored);
+    EXPECT_TRUE(main.searchField()->text().isEmpty());
+    EXPECT_EQ(main.searchGroup()->title(), u"LOCALIZAR TITULAR (ATIVOS: 00002)"_s);
+}
+
 } // namespace
 } // namespace zova::test
+
+// One action, one box: a refresh that follows a window whose own failure was told stays quiet;
+// after a window that told nothing, the refresh tells its failure.
+TEST_F(MainWindowTest, AFailedActionShowsOneBox)
+{
+    holder(1, u"ANA"_s);
+    open();
+    for (bool windowFailed : { true, false }) {
+        main.registerWindow(u"CADASTRO/Cobradores"_s, [&](QWidget* parent) { return new QDialog(parent); });
+        opener.onOpen = [&](QDialog&) {
+            conn().exec(u"rename table boleto to fora"_s);
+            if (windowFailed)
+                dialogs.error(u"Erro"_s, u"Ocorreu um erro ao gravar. Procedimento cancelado."_s);
+            return 0;
+        };
+        dialogs.clear();
+        main.trigger(u"CADASTRO/Cobradores"_s);
+        conn().exec(u"rename table fora to boleto"_s);
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_EQ(dialogs.last().text.startsWith(u"Ocorreu"_s), windowFailed);
+    }
+}
 
 // A database error in a click or a reload is shown in its box and the window goes on.
 TEST_F(MainWindowTest, DatabaseErrorsInItsSlotsShowABoxAndTheWindowGoesOn)
@@ -454,7 +587,16 @@ protected:
             QWidget* top = QApplication::activeModalWidget();
             if (!top || !top->isVisible())
                 return;
-            if (!qobject_cast<QMessageBox*>(top))
+            const bool box = qobject_cast<QMessageBox*>(top) != nullptr;
+            if (!box && windowLife > 0) { // the operator reads the window a while before closing it
+                if (top != shownTop) {
+                    shownTop = top;
+                    shownSince.start();
+                }
+                if (shownSince.elapsed() < windowLife)
+                    return;
+            }
+            if (!box)
                 windows << top->objectName();
             if (top->objectName() == u"CADASTRO/Titulares"_s)
                 conn().exec(u"insert into clientes (id, titular, status) values (1, 'ANA', 'ATIVO')"_s);
@@ -497,9 +639,36 @@ protected:
     MainWindow main { session };
     QTimer closer;
     QStringList windows;
+    int windowLife = 0; // ms a window stays open; boxes close at once
+    QPointer<QWidget> shownTop;
+    QElapsedTimer shownSince;
 };
 
 } // namespace
+
+// The booklet history and the pending booklets read again whenever they become active; a read
+// that fails says so once, not again each time its box closes and hands the window back.
+TEST_F(FirstRunLoopTest, AWindowThatCannotReadTellsOnce)
+{
+    conn().exec(u"insert into clientes (id, titular, status) values (1, 'ANA', 'ATIVO')"_s);
+    registerReceiptWindows(main);
+    registerBookletWindows(main);
+    start(u"MARIA"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    windowLife = 600;
+    const std::pair<QString, QString> cases[] = { { u"&HISTÓRICO DE CARNÊS"_s, u"boleto_fechado"_s },
+        { u"CARNÊ&S PENDENTES"_s, u"boleto_atrasado"_s } };
+    for (const auto& [entry, table] : cases) {
+        boxes.texts.clear();
+        windows.clear();
+        conn().exec(u"rename table "_s + table + u" to fora"_s);
+        main.trigger(entry);
+        conn().exec(u"rename table fora to "_s + table);
+        EXPECT_EQ(windows.size(), 1) << entry.toStdString();
+        EXPECT_EQ(boxes.texts.size(), 1)
+            << entry.toStdString() << ": " << boxes.texts.join(u'|').toStdString();
+    }
+}
 
 TEST_F(FirstRunLoopTest, StandardModeOnAnEmptyOfficeTellsOnce)
 {

@@ -138,4 +138,25 @@ TEST_F(EnterWindow, EscapeRunsTheWindowsAction)
     EXPECT_EQ(cancels, 1);
 }
 
+// Esc with a list open closes the list, and only the next Esc runs the window's action: a form
+// keeps what was typed in it.
+TEST_F(EnterWindow, EscapeWithAListOpenClosesTheListOnly)
+{
+    int cancels = 0;
+    zova::bindEscape(&window, [&] { ++cancels; });
+    for (bool editable : { false, true }) {
+        list->setEditable(editable);
+        list->setFocus();
+        list->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        press(Qt::Key_Escape);
+        EXPECT_EQ(cancels, 0) << "editable " << editable;
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_TRUE(window.isVisible());
+    }
+    list->setFocus();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+}
+
 } // namespace
