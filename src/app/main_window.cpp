@@ -119,8 +119,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         return true;
     });
     m_enter->setEnterAction(m_searchField, [this] {
-        // A stub scanned into a code search: its first six digits are the holder.
+        // An empty field has nothing to move on from: an Enter typed after the password (the login
+        // closes on its last character) or after a window closed would take the focus to "BUSCA
+        // AVANÇADA", and the next Enter would open it, while the operator means to type a name.
         const QString t = m_searchField->text();
+        if (t.isEmpty())
+            return true;
+        // A stub scanned into a code search: its first six digits are the holder.
         if (m_searchKind->currentIndex() == 2 && (t.size() == 8 || t.size() == 10)) {
             m_searchField->setText(QString::number(t.left(6).toLongLong()));
             onSearchEdited(m_searchField->text());

@@ -218,11 +218,13 @@ TEST_F(OfficeDayTest, TheCounterByKeyboardAlone)
     main.show();
     ASSERT_TRUE(main.frameGeometry().width() <= 1366 && main.frameGeometry().height() <= 768);
 
-    // Log in: login, Enter, password (the window closes on its last character).
+    // Log in: login, Enter, password (the window closes on its last character), and the Enter a
+    // new operator types after a password all the same.
     inWindow<LoginWindow>([](LoginWindow&) {
         type(u"maria"_s);
         press(Qt::Key_Return);
         type(u"1234"_s);
+        press(Qt::Key_Return);
     });
     ASSERT_TRUE(showStartupLogin(main, QString(), QString()));
     main.updateActiveCount();
