@@ -35,13 +35,16 @@ template <typename F> void step(Step which, F&& write)
 }
 
 // Locks the pending row for this receipt and reads its booklet id; another workstation receiving
-// it waits here and then finds it gone.
-std::optional<SqlValue> lockPendingRow(Connection& conn, const PendingReceiptRow& row)
+// it waits here and then finds it gone. `alreadyPaid`: the row was marked paid already, left so by
+// an interrupted receipt of a version that wrote step by step, which may also have written its
+// cash-book entry and history row.
+std::optional<SqlValue> lockPendingRow(Connection& conn, const PendingReceiptRow& row, bool& alreadyPaid)
 {
-    const ResultSet rs = conn.query(u"select id_boleto from boleto_atrasado where "_s
+    const ResultSet rs = conn.query(u"select id_boleto, status_parcela_boleto from boleto_atrasado where "_s
         + rowCondition(conn, row) + u" limit 1 for update"_s);
     if (rs.isEmpty())
         return std::nullopt;
+    alreadyPaid = rs.text(0, 1).trimmed().compare(u"PAGO"_s, Qt::CaseInsensitive) == 0;
     return rs.isNull(0, 0) ? SqlValue(nullptr) : SqlValue(rs.integer(0, 0));
 }
 
@@ -77,7 +80,8 @@ void receivePendingOnce(Connection& conn, const PendingReceiptRow& row, const QD
 {
     Transaction tx(conn);
     std::optional<SqlValue> idBoleto;
-    step(Step::Update, [&] { idBoleto = lockPendingRow(conn, row); });
+    bool alreadyPaid = false;
+    step(Step::Update, [&] { idBoleto = lockPendingRow(conn, row, alreadyPaid); });
     if (!idBoleto)
         throw PendingReceiptError(Step::Gone, {});
     // The locked row exactly, also when the caller did not know its booklet id.
@@ -89,15 +93,17 @@ void receivePendingOnce(Connection& conn, const PendingReceiptRow& row, const QD
                       { pagamento, row.valor, formaPagamento })
             + where);
     });
+    // Only a row already marked paid can have its entry and history row: an installment of
+    // another booklet (numbering restarted at "01") may share holder, number and due date.
     step(Step::CashBook, [&] {
-        if (hasCashEntry(conn, row))
+        if (alreadyPaid && hasCashEntry(conn, row))
             return;
         GravaCaixa(conn,
             { row.holderId, row.holderName, row.parcela, collector, row.valor, row.vencimento, pagamento,
                 kMoedaParcela.toString() });
     });
     step(Step::History, [&] {
-        if (hasHistoryRow(conn, row, *idBoleto))
+        if (alreadyPaid && hasHistoryRow(conn, row, *idBoleto))
             return;
         conn.exec(u"insert into boleto_fechado values(?, ?, ?, ?, ?, 'PAGO', ?, ?)"_s,
             { *idBoleto, row.holderId, row.parcela, row.valor, row.vencimento, pagamento, formaPagamento });

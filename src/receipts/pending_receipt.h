@@ -54,8 +54,8 @@ private:
 
 // Receives a pending installment in one transaction: marks the row paid, writes its cash-book
 // entry ("À VISTA"), copies it into `boleto_fechado` and removes only that row from the pending
-// booklets. A cash-book entry or history row the installment already has (left by an earlier,
-// interrupted receipt) is kept rather than written twice. Throws PendingReceiptError.
+// booklets. When the row was already marked paid (an earlier, interrupted receipt), a cash-book
+// entry or history row it already has is kept rather than written twice. Throws PendingReceiptError.
 void receivePendingInstallment(
     Connection& conn, const PendingReceiptRow& row, const QDate& pagamento, const QString& formaPagamento);
 

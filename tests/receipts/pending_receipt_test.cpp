@@ -190,5 +190,23 @@ TEST_F(PendingReceiptTest, NeverASecondCashEntry)
     EXPECT_EQ(count(u"boleto_atrasado"_s), 0);
 }
 
+// A booklet generated again with "01" from the same month repeats holder, number and due date:
+// the earlier booklet's paid installment and its cash-book entry do not stand in for this one's.
+TEST_F(PendingReceiptTest, AnotherBookletsPaidTwinDoesNotStandInForThisReceipt)
+{
+    conn().exec(u"insert into boleto_fechado values (3, 12345, 3, 35, '2024-03-10', 'PAGO', '2024-03-08', "
+                "'PIX')"_s);
+    conn().exec(u"insert into caixa values (1, 12345, 'JOSÉ D''ÁVILA', 3, 'PEDRO COBRA', 35, '2024-03-10', "
+                "'2024-03-08', 'À VISTA')"_s);
+    const PendingReceiptRow row = insertPending(12345, u"JOSÉ D'ÁVILA"_s, 3, 3, { 2024, 3, 10 });
+
+    receivePendingInstallment(conn(), row, { 2024, 5, 17 }, u"CHEQUE"_s);
+
+    EXPECT_EQ(count(u"caixa"_s, u"parcela = 3 and pagamento = '2024-05-17'"_s), 1);
+    EXPECT_EQ(count(u"boleto_fechado"_s, u"parcela_boleto = 3 and f_pagamento = 'CHEQUE'"_s), 1);
+    EXPECT_EQ(count(u"caixa"_s) + count(u"boleto_fechado"_s), 4);
+    EXPECT_EQ(count(u"boleto_atrasado"_s), 0);
+}
+
 } // namespace
 } // namespace zova::test
