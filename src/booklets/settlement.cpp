@@ -88,9 +88,9 @@ SettlementResult settleOnce(Connection& conn, qint64 holderId)
     result.closed = static_cast<int>(step(SettlementStep::Closed, [&] {
         return conn.exec(
             u"insert into boleto_fechado (id_boleto, id_cliente, parcela_boleto, valor_parcela_boleto, "
-            "vencimento_parcela_boleto, status_parcela_boleto, pgto_parcela_boleto) select id_boleto, "
-            "id_cliente, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto, "
-            "status_parcela_boleto, pgto_parcela_boleto from boleto where id_cliente = ? and "
+            "vencimento_parcela_boleto, status_parcela_boleto, pgto_parcela_boleto, f_pagamento) select "
+            "id_boleto, id_cliente, parcela_boleto, valor_parcela_boleto, vencimento_parcela_boleto, "
+            "status_parcela_boleto, pgto_parcela_boleto, f_pagamento from boleto where id_cliente = ? and "
             "status_parcela_boleto = 'PAGO' order by parcela_boleto"_s,
             { holderId });
     }));

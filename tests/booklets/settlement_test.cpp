@@ -50,7 +50,22 @@ TEST_F(SettlementTest, PaidGoToHistoryUnpaidToPendingAndTheCountersAdvance)
     EXPECT_TRUE(pending.isNull(0, u"f_pagamento"));
     const ResultSet closed = conn().query(u"select * from boleto_fechado where parcela_boleto = 3"_s);
     EXPECT_EQ(closed.date(0, u"pgto_parcela_boleto"), QDate(2025, 3, 10));
-    EXPECT_TRUE(closed.isNull(0, u"f_pagamento")); // filled only by pending receipts
+}
+
+// The settled rows keep the form each installment was paid in: the booklet history shows it.
+TEST_F(SettlementTest, PaidInstallmentsKeepTheirFormOfPayment)
+{
+    booklet(1, 1, 4, QDate(2025, 1, 10), 3);
+    conn().exec(u"update boleto set f_pagamento = 'PIX' where parcela_boleto = 2"_s);
+    conn().exec(u"update boleto set f_pagamento = NULL where parcela_boleto = 3"_s);
+    ASSERT_TRUE(settleBooklet(conn(), 1).settled);
+    const ResultSet closed
+        = conn().query(u"select parcela_boleto, f_pagamento from boleto_fechado order by parcela_boleto"_s);
+    ASSERT_EQ(closed.rowCount(), 3);
+    EXPECT_EQ(closed.text(0, u"f_pagamento"), u"DINHEIRO"_s);
+    EXPECT_EQ(closed.text(1, u"f_pagamento"), u"PIX"_s);
+    EXPECT_TRUE(closed.isNull(2, u"f_pagamento")); // none recorded: none invented
+    EXPECT_TRUE(conn().query(u"select f_pagamento from boleto_atrasado"_s).isNull(0, 0));
 }
 
 TEST_F(SettlementTest, AllPaidNonePaidAndTwoBookletsInARow)
