@@ -147,15 +147,29 @@ void ChangeValueWindow::Grava()
     const QString paid = u"Não é possível alterar valor de parcela já paga."_s;
     try {
         if (m_todas->isChecked()) {
-            changeUnpaidInstallmentValues(m_session.db(), m_choice.holderId, value);
+            if (changeUnpaidInstallmentValues(m_session.db(), m_choice.holderId, value) == 0) {
+                dialogs.warning(u"Atenção"_s,
+                    u"O carnê atual do titular \""_s + m_choice.holderName
+                        + u"\" não tem parcela em aberto (todas pagas, ou o carnê foi quitado ou excluído em "
+                          u"outra estação). Nenhum valor foi alterado.\r\r"_s);
+                return;
+            }
             m_changed = m_changedAll = true;
             m_session.GravaLog(u"ALTEROU VALOR DE TODAS AS PARCELAS - CLIENTE "_s + m_choice.holderName);
             return;
         }
-        if (m_choice.status.trimmed().toUpper() == u"PAGO"_s
-            || changeInstallmentValue(m_session.db(), m_choice.holderId, m_choice.parcela, value)
-                == ChangeValueOutcome::AlreadyPaid) {
+        const ChangeValueOutcome outcome = m_choice.status.trimmed().toUpper() == u"PAGO"_s
+            ? ChangeValueOutcome::AlreadyPaid
+            : changeInstallmentValue(m_session.db(), m_choice.holderId, m_choice.parcela, value);
+        if (outcome == ChangeValueOutcome::AlreadyPaid) {
             dialogs.warning(u"Atenção"_s, paid);
+            return;
+        }
+        if (outcome == ChangeValueOutcome::Gone) {
+            dialogs.warning(u"Atenção"_s,
+                u"A parcela \""_s + QString::number(m_choice.parcela)
+                    + u"\" não está mais no carnê atual do titular: o carnê foi quitado ou excluído em outra "
+                      u"estação. Nenhum valor foi alterado.\r\r"_s);
             return;
         }
         m_changed = true;

@@ -14,7 +14,9 @@ ChangeValueOutcome changeInstallmentValue(Connection& conn, qint64 holderId, qin
     const ResultSet rows = conn.query(u"select status_parcela_boleto from boleto where id_cliente = ? and "
                                       "parcela_boleto = ? for update"_s,
         { holderId, parcela });
-    bool unpaid = rows.isEmpty();
+    if (rows.isEmpty())
+        return ChangeValueOutcome::Gone;
+    bool unpaid = false;
     for (int r = 0; r < rows.rowCount(); ++r)
         unpaid = unpaid || rows.text(r, 0).trimmed().toUpper() != u"PAGO"_s;
     if (!unpaid)
@@ -29,9 +31,19 @@ ChangeValueOutcome changeInstallmentValue(Connection& conn, qint64 holderId, qin
 
 quint64 changeUnpaidInstallmentValues(Connection& conn, qint64 holderId, Money value)
 {
-    return conn.exec(u"update boleto set valor_parcela_boleto = ? where id_cliente = ? and "
-                     "status_parcela_boleto <> 'PAGO'"_s,
-        { value, holderId });
+    // Counted rather than taken from the update: the server does not count a row that already
+    // had the value.
+    const QString unpaid = u"id_cliente = ? and status_parcela_boleto <> 'PAGO'"_s;
+    Transaction tx(conn);
+    const int n
+        = conn.query(QString(u"select parcela_boleto from boleto where "_s + unpaid + u" for update"_s),
+                  { holderId })
+              .rowCount();
+    if (n == 0)
+        return 0;
+    conn.exec(QString(u"update boleto set valor_parcela_boleto = ? where "_s + unpaid), { value, holderId });
+    tx.commit();
+    return static_cast<quint64>(n);
 }
 
 QString logAmountText(Money value)

@@ -9,13 +9,19 @@ namespace zova {
 
 // Corrections to a holder's current booklet made outside generation, receipt and settlement.
 
-enum class ChangeValueOutcome { Changed, AlreadyPaid };
+enum class ChangeValueOutcome {
+    Changed,
+    AlreadyPaid,
+    Gone, // no such installment in the current booklet any more (settled or deleted meanwhile)
+};
 
 // New value of installment `parcela`. The status is read again here: an installment received at
 // another workstation after the grid was loaded is refused as well.
 ChangeValueOutcome changeInstallmentValue(Connection& conn, qint64 holderId, qint64 parcela, Money value);
 
-// "TODAS": the new value for every installment of the booklet that is not paid. Returns how many.
+// "TODAS": the new value for every installment of the booklet that is not paid. Returns how many
+// carry it now (those that had it already included); 0 when the booklet has no unpaid installment
+// left (settled, deleted or received meanwhile).
 quint64 changeUnpaidInstallmentValues(Connection& conn, qint64 holderId, Money value);
 
 // Amount as the activity log writes it: decimal comma, no trailing zeros ("37,5", "40").

@@ -117,6 +117,42 @@ TEST_F(MaintenanceWindowsTest, ChangeValueRefusals)
     EXPECT_TRUE(logTexts().isEmpty());
 }
 
+// The booklet settled at another workstation after the grid was read: the window says nothing
+// was changed, and nothing is logged.
+TEST_F(MaintenanceWindowsTest, ChangeValueOfABookletSettledMeanwhileSaysSoAndLogsNothing)
+{
+    struct Case {
+        bool todas;
+        QString text;
+    };
+    const Case cases[] = {
+        { false,
+            u"A parcela \"3\" não está mais no carnê atual do titular: o carnê foi quitado ou excluído em "
+            u"outra "
+            "estação. Nenhum valor foi alterado.\r\r"_s },
+        { true,
+            u"O carnê atual do titular \"MARIA DAS DORES\" não tem parcela em aberto (todas pagas, ou o "
+            u"carnê "
+            "foi quitado ou excluído em outra estação). Nenhum valor foi alterado.\r\r"_s },
+    };
+    conn().exec(u"delete from boleto"_s); // the grid still shows installment 3
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.todas);
+        const auto window = changeValue(3, u"PENDENTE"_s);
+        window->todasBox()->setChecked(c.todas);
+        window->editarButton()->click();
+        window->valorField()->setValue(Money::fromReais(50));
+        dialogs.clear();
+        window->salvarButton()->click();
+        ASSERT_EQ(dialogs.texts(), QStringList { c.text });
+        EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->changed());
+    }
+    EXPECT_TRUE(logTexts().isEmpty());
+    EXPECT_TRUE(values().isEmpty());
+}
+
 TEST_F(MaintenanceWindowsTest, TodasChangesEveryUnpaidInstallmentWhicheverIsSelected)
 {
     const auto w = changeValue(1, u"PAGO"_s);
