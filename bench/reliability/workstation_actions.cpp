@@ -146,7 +146,7 @@ bool Workstation::receive(qint64 holder, bool carry, std::mt19937_64& rng)
         r.amount = uniform(rng, 0, 1) && inst->valor > delta ? inst->valor - delta : inst->valor + delta;
     }
     try {
-        return receiveInstallment(m_conn, r).outcome != CarryOver::Outcome::NoLater;
+        return !receiveInstallment(m_conn, r).refused();
     } catch (const ReceiptRefused& e) {
         if (isRefusal(e.text()))
             return false;

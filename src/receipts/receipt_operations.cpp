@@ -71,8 +71,8 @@ CarryOver Recalcula(Connection& conn, qint64 holderId, int parcela, Money valor,
         c.outcome = CarryOver::Outcome::NextPaid;
         return c;
     }
-    c.outcome = CarryOver::Outcome::Carry;
     c.nextValue = next->valor + difference;
+    c.outcome = c.nextValue > Money() ? CarryOver::Outcome::Carry : CarryOver::Outcome::NextNotPositive;
     return c;
 }
 
@@ -109,7 +109,7 @@ CarryOver receiveOnce(Connection& conn, const Receipt& r, const QString& cobrado
     conn.query(u"select parcela_boleto from boleto where id_cliente = ? and parcela_boleto = ? for update"_s,
         { r.holderId, r.parcela + 1 });
     const CarryOver carry = Recalcula(conn, r.holderId, r.parcela, valor, r.amount);
-    if (carry.outcome == CarryOver::Outcome::NoLater)
+    if (carry.refused())
         return carry;
     if (carry.outcome == CarryOver::Outcome::Carry)
         conn.exec(u"update boleto set valor_parcela_boleto = ? where id_cliente = ? and parcela_boleto = ?"_s,

@@ -38,10 +38,20 @@ struct CarryOver {
         NoLater, // a difference but no later installment: the receipt is refused
         NextPaid, // a difference, but the next installment is paid: the difference is dropped
         Carry, // the next installment takes the difference
+        // The amount exceeds the installment by as much as the next one is worth or more: the
+        // next would be left at zero or below, so the receipt is refused.
+        NextNotPositive,
     };
     Outcome outcome = Outcome::None;
     int nextParcela = 0;
-    Money nextValue; // the next installment's new value (Carry)
+    Money nextValue; // the next installment's new value (Carry), or what it would be (NextNotPositive)
+
+    // A receipt with this outcome is refused: nothing is written.
+    bool refused() const { return outcome == Outcome::NoLater || outcome == Outcome::NextNotPositive; }
+
+    // The most that can be received for this installment before the next one reaches zero
+    // (NextNotPositive), given the amount that was offered.
+    Money largestAmount(Money offered) const { return nextValue + offered - Money::fromCents(1); }
 };
 
 // Reads the next installment (number p + 1, whatever the grid shows) from the database.
@@ -76,7 +86,7 @@ QString reversalErrorText(const QString& message);
 
 // Receives one installment: the collector is checked first, then the carry-over, the
 // installment and its cash-book entry are written in one transaction — all or nothing. A
-// refused carry (NoLater) writes nothing and returns that outcome. Throws ReceiptRefused
+// refused carry (NoLater, NextNotPositive) writes nothing and returns that outcome. Throws ReceiptRefused
 // with the text to show (no collector, installment gone or already paid, database error).
 CarryOver receiveInstallment(Connection& conn, const Receipt& receipt);
 

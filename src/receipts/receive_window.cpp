@@ -183,6 +183,19 @@ bool ReceiveWindow::acceptCarry(const CarryOver& carry)
         m_amount->setEnabled(false);
         return false;
     }
+    if (carry.outcome == CarryOver::Outcome::NextNotPositive) {
+        const QString next = QString::number(carry.nextParcela);
+        m_session.dialogs().warning(u"Atenção"_s,
+            u"O valor recebido deixaria a parcela seguinte: \""_s + next + u"\" com valor de "_s
+                + carry.nextValue.format(MoneyFormat::Spaced) + u". Receba no máximo "_s
+                + carry.largestAmount(m_amount->value()).format(MoneyFormat::Spaced) + u" na parcela \""_s + p
+                + u"\"; a parcela \""_s + next + u"\" pode ser recebida separadamente.\r\r"_s);
+        // The amount stays as typed, ready to be corrected.
+        m_amount->setEnabled(true);
+        m_amount->setFocus();
+        m_amount->selectAll();
+        return false;
+    }
     if (carry.outcome == CarryOver::Outcome::NextPaid) {
         m_session.dialogs().warning(u"Atenção"_s,
             u"A parcela posterior: \""_s + QString::number(carry.nextParcela)
@@ -220,9 +233,9 @@ void ReceiveWindow::Receber()
         if (!acceptCarry(Recalcula(db, i.holderId, i.parcela, i.valor, amount)))
             return;
         Receipt r { i.holderId, i.titular, i.parcela, amount, m_date->date(), m_form->currentText() };
-        // Told once above; only a later installment removed meanwhile is told again.
+        // Told once above; only a later installment removed or changed meanwhile is told again.
         const CarryOver written = receiveInstallment(db, r);
-        if (written.outcome == CarryOver::Outcome::NoLater && !acceptCarry(written))
+        if (written.refused() && !acceptCarry(written))
             return;
     } catch (const ReceiptRefused& e) {
         dialogs.error(u"Erro"_s, e.text());

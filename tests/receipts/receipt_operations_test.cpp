@@ -40,6 +40,11 @@ TEST_F(ReceiptTest, ReceiptCarriesTheDifferenceIntoTheNextNumber)
         { "more than due lowers the next", 5, 4500, false, Outcome::Carry, "45.00", "35.00" },
         { "exact amount", 5, 4000, false, Outcome::None, "40.00", "40.00" },
         { "more than due, next paid", 5, 5000, true, Outcome::NextPaid, "50.00", "40.00" },
+        { "a cent short of both leaves the next a cent", 5, 7999, false, Outcome::Carry, "79.99", "0.01" },
+        { "as much as both would leave the next at zero", 5, 8000, false, Outcome::NextNotPositive, "",
+            "40.00" },
+        { "more than both would leave the next negative", 5, 10000, false, Outcome::NextNotPositive, "",
+            "40.00" },
         { "last with another amount", 12, 3000, false, Outcome::NoLater, "", "" },
         { "last whole", 12, 4000, false, Outcome::None, "40.00", "" },
     };

@@ -137,6 +137,32 @@ TEST_F(ReceiveWindowTest, MoreThanDueWithTheNextPaidWarnsOnceAndChangesNothingEl
     EXPECT_EQ(cashCount(u"valor = 55"_s), 1);
 }
 
+// R$ 100,00 on an installment of R$ 40,00 would leave the next one at -R$ 20,00: refused, with
+// the most this installment can take; the amount stays open for correction.
+TEST_F(ReceiveWindowTest, AnAmountThatWouldLeaveTheNextAtZeroOrBelowIsRefused)
+{
+    auto w = window(1);
+    w->show();
+    typeAmount(*w, u"100"_s);
+    dialogs.answer(true);
+    w->salvarButton()->click();
+    EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
+    EXPECT_EQ(dialogs.last().text,
+        u"O valor recebido deixaria a parcela seguinte: \"2\" com valor de -R$ 20,00. Receba no máximo "
+        u"R$ 79,99 na parcela \"1\"; a parcela \"2\" pode ser recebida separadamente.\r\r"_s);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->amountField()->isEnabled());
+    EXPECT_EQ(w->amountField()->value(), Money::fromReais(100));
+    EXPECT_EQ(conn()
+                  .query(u"select count(*) from boleto where valor_parcela_boleto <> 40 or "
+                         u"status_parcela_boleto <> 'PENDENTE'"_s)
+                  .integer(0, 0),
+        0);
+    EXPECT_EQ(cashCount(), 0);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(logTexts().isEmpty());
+}
+
 TEST_F(ReceiveWindowTest, LastInstallmentOnlyWhole)
 {
     setInstallment(1, 11, u"status_parcela_boleto = 'PAGO'"_s);
