@@ -19,6 +19,15 @@ QString orAll(const QString& value, const QString& all)
     return value.isEmpty() ? all : value;
 }
 
+// The stored words a payment form of the lists stands for: the counter's receive window stores
+// cash as "DINHEIRO", which the lists (like the pending receipts) call "À VISTA".
+std::vector<SqlValue> storedForms(const QString& form)
+{
+    if (form == u"À VISTA"_s)
+        return { form, u"DINHEIRO"_s };
+    return { form };
+}
+
 // The period's receipts of active holders by payment form, in paymentForms() order; the other
 // filters do not apply. One statement for the seven forms.
 std::vector<Money> paymentBreakdown(
@@ -27,10 +36,15 @@ std::vector<Money> paymentBreakdown(
     const QStringList& forms = paymentForms();
     QString sums;
     for (int i = 0; i < forms.size(); ++i) {
+        const std::vector<SqlValue> words = storedForms(forms[i]);
+        QString marks;
+        for (size_t w = 0; w < words.size(); ++w)
+            marks += w ? u", ?"_s : u"?"_s;
         sums += (i ? u", "_s : QString())
             + conn.compose(
-                QString(u"sum(case when %1.f_pagamento = ? then %1.valor_parcela_boleto end)"_s).arg(table),
-                { forms[i] });
+                QString(u"sum(case when %1.f_pagamento in (%2) then %1.valor_parcela_boleto end)"_s)
+                    .arg(table, marks),
+                words);
     }
     const ResultSet rows = conn.query(
         QString(u"select "_s + sums + u" from clientes, "_s + table + u" where "_s + table
@@ -84,7 +98,7 @@ void PaidInstallmentsReportWindow::composeQuery(SqlText& sql) const
     periodCondition(sql, t + u".pgto_parcela_boleto"_s);
     holderConditions(sql);
     if (const QString form = listValue(m_payment); !form.isEmpty())
-        sql.condition(QString(t + u".f_pagamento = ?"_s), { form });
+        sql.conditionIn(t + u".f_pagamento"_s, storedForms(form));
     sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));
 }
 
@@ -172,7 +186,7 @@ void UpToDateReportWindow::composeQuery(SqlText& sql) const
     holderConditions(sql);
     if (m_payment) {
         if (const QString form = listValue(m_payment); !form.isEmpty())
-            sql.condition(u"boleto.f_pagamento = ?", { form });
+            sql.conditionIn(u"boleto.f_pagamento"_s, storedForms(form));
     }
     sql.condition(QString(t + u".status_parcela_boleto = ?"_s), { u"PAGO"_s });
     sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));

@@ -121,6 +121,42 @@ TEST_F(PaidReportsTest, PrintedBreakdownCoversThePeriodWhateverTheFilters)
     EXPECT_EQ(empty.count(u"R$ 0,00"_s), 8);
 }
 
+// One receipt in every form, cash as the counter stores it ("DINHEIRO") and as the pending
+// receipts do ("À VISTA"): the lines add up to the total, and "À VISTA" finds both.
+TEST_F(PaidReportsTest, BreakdownLinesAddUpToTheTotalWithEveryForm)
+{
+    const char16_t* forms[] = { u"DINHEIRO", u"À VISTA", u"CHEQUE", u"PIX", u"BOLETO", u"CARTÃO CRÉDITO",
+        u"CARTÃO DÉBITO", u"GRATIFICAÇÃO" };
+    const char16_t* values[]
+        = { u"1.00", u"2.00", u"4.00", u"8.00", u"16.00", u"32.00", u"64.00", u"128.00" };
+    holder(9, u"HELENA TODAS", u"ARARAS", u"PEDRO");
+    for (const char16_t* table : { u"boleto", u"boleto_fechado" }) {
+        for (int i = 0; i < 8; ++i)
+            installment(table, 9, i + 1, values[i], QDate(2024, 3, 10), QDate(2024, 3, 11 + i), forms[i]);
+    }
+    const QString lines
+        = u"À VISTA: +R\\$ 3,00 +CHEQUE: +R\\$ 4,00 +PIX: +R\\$ 8,00 +BOLETO: +R\\$ 16,00 +"
+          u"C\\. CRÉDITO: +R\\$ 32,00 +C\\. DÉBITO: +R\\$ 64,00 +GRATIFICAÇÃO: +R\\$ 128,00"_s;
+    for (const bool closed : { false, true }) {
+        SCOPED_TRACE(closed);
+        PaidInstallmentsReportWindow w(session, closed);
+        setPeriod(w.fromDate(), w.toDate(), QDate(2024, 3, 1), QDate(2024, 3, 31));
+        const QString text = printed(w);
+        EXPECT_TRUE(text.contains(QRegularExpression(lines))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(u"TOTAL EM RECEBIMENTOS: +R\\$ 255,00"_s)));
+
+        w.paymentList()->setEditText(u"À VISTA"_s);
+        ASSERT_TRUE(w.Consulta());
+        EXPECT_EQ(idParcela(w), (QStringList { u"9/1"_s, u"9/2"_s }));
+    }
+    UpToDateReportWindow upToDate(session);
+    setPeriod(upToDate.fromDate(), upToDate.toDate(), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    upToDate.paymentList()->setEditText(u"À VISTA"_s);
+    ASSERT_TRUE(upToDate.Consulta());
+    EXPECT_EQ(idParcela(upToDate), (QStringList { u"9/1"_s, u"9/2"_s }));
+    EXPECT_EQ(upToDate.totalLabel()->text(), u"R$ 3,00"_s);
+}
+
 TEST_F(PaidReportsTest, UpToDateByPeriodCurrentByPaymentDateClosedByDueDate)
 {
     struct Case {
