@@ -23,6 +23,7 @@ QString installmentSelect(const QString& table)
 {
     return u"select clientes.id, clientes.contrato as Contrato, clientes.plano, clientes.endereco, "
            "clientes.numero, clientes.bairro, clientes.codrota, %1.parcela_boleto as Parcela, %1.barcode, "
+           "%1.status_parcela_boleto as Status, "
            "%1.vencimento_parcela_boleto as Vencimento, clientes.titular as Titular, "
            "clientes.pagamento as PlanoPg, clientes.datacontrato as Data, %1.valor_parcela_boleto as Valor, "
            "clientes.cidade as Cidade, clientes.uf as UF, clientes.cobrador as Cobrador, "
@@ -47,6 +48,8 @@ ResultSet chosenRows(Connection& db, const QString& table, qint64 holderId, cons
 
 void present(const StubPrinter& to, const ResultSet& rows, StubKind kind, const QString& parcelaFormat)
 {
+    if (const QString problem = pixIniProblem(to.session.ini()); !problem.isEmpty())
+        to.session.dialogs().warning(u"Atenção"_s, problem);
     ReportDocument doc = stubDocument(rows, stubOptions(to.session, kind, parcelaFormat));
     doc.setPrintedAt(to.session.clock().now());
     to.output.present(doc, to.parent);

@@ -79,7 +79,10 @@ QString pixTxid(QStringView text)
     return out.isEmpty() ? u"***"_s : out;
 }
 
-std::optional<PixReceiver> pixReceiverFromIni(const PathIni& ini)
+namespace {
+
+// The section as written, complete or not; the key's length is not checked here.
+std::optional<PixReceiver> filledReceiver(const PathIni& ini)
 {
     PixReceiver r;
     r.key = ini.value(u"PIX"_s, u"Chave"_s).trimmed();
@@ -88,6 +91,28 @@ std::optional<PixReceiver> pixReceiverFromIni(const PathIni& ini)
     if (r.key.isEmpty() || r.name.isEmpty() || r.city.isEmpty())
         return std::nullopt;
     return r;
+}
+
+} // namespace
+
+std::optional<PixReceiver> pixReceiverFromIni(const PathIni& ini)
+{
+    std::optional<PixReceiver> r = filledReceiver(ini);
+    if (r && r->key.toUtf8().size() > kPixKeyMaxLength)
+        return std::nullopt; // a longer key makes a code no bank app reads
+    return r;
+}
+
+QString pixIniProblem(const PathIni& ini)
+{
+    const std::optional<PixReceiver> r = filledReceiver(ini);
+    const qsizetype length = r ? r->key.toUtf8().size() : 0;
+    if (length <= kPixKeyMaxLength)
+        return {};
+    return u"A chave PIX do Path.ini (seção [PIX], Chave) tem "_s + QString::number(length)
+        + u" caracteres, e o QR Code PIX aceita no máximo "_s + QString::number(kPixKeyMaxLength)
+        + u". Os carnês serão impressos sem o QR Code PIX, só com o código de barras. Corrija a chave no "
+          u"Path.ini para voltar a imprimir o QR Code."_s;
 }
 
 } // namespace zova

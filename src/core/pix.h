@@ -42,8 +42,16 @@ QString pixPlainText(QStringView text, int maxLength);
 // Letters and digits of text, at most 25; "***" when none are left.
 QString pixTxid(QStringView text);
 
+// The longest key a BR Code carries: the merchant account field holds at most 99 characters, 22
+// of them taken by "br.gov.bcb.pix" and the ids and lengths around it.
+inline constexpr int kPixKeyMaxLength = 77;
+
 // Path.ini [PIX] Chave, Nome and Cidade, ready for the payload; nothing unless all three are
-// filled.
+// filled and the key fits a BR Code (pixIniProblem says why not).
 std::optional<PixReceiver> pixReceiverFromIni(const PathIni& ini);
+
+// Why a filled-in [PIX] section cannot give a valid BR Code, in the operator's words; empty when it
+// can, or when the section is absent or incomplete (the stubs then simply carry no QR code).
+QString pixIniProblem(const PathIni& ini);
 
 } // namespace zova

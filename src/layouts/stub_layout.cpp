@@ -129,10 +129,18 @@ ResultSet withPixColumns(const ResultSet& rows, const PixReceiver& receiver, Stu
     columns.push_back({ u"pix_texto"_s, ResultSet::Kind::Text });
     ResultSet out(std::move(columns));
     const int valor = rows.columnIndex(u"Valor");
+    const int status = rows.columnIndex(u"Status");
     for (int r = 0; r < rows.rowCount(); ++r) {
         std::vector<std::optional<QByteArray>> cells;
         for (int c = 0; c < rows.columnCount(); ++c)
             cells.push_back(rows.isNull(r, c) ? std::nullopt : std::optional(rows.text(r, c).toUtf8()));
+        // A paid installment's stub must not invite a second payment.
+        if (status >= 0 && rows.text(r, status).trimmed().compare(u"PAGO"_s, Qt::CaseInsensitive) == 0) {
+            cells.push_back(std::nullopt);
+            cells.push_back(u"PARCELA PAGA"_s.toUtf8());
+            out.appendRow(cells);
+            continue;
+        }
         PixCharge charge;
         charge.receiver = receiver;
         if (valor >= 0 && !rows.isNull(r, valor))

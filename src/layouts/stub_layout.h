@@ -28,7 +28,8 @@ struct StubOptions {
 ReportLayout stubLayout(const StubOptions& options);
 
 // The rows with two more columns: "pix", the BR Code of each stub's amount, and "pix_texto",
-// the same text broken into printable lines under "PIX copia e cola".
+// the same text broken into printable lines under "PIX copia e cola". A row whose "Status" is
+// "PAGO" gets no code, only "PARCELA PAGA".
 ResultSet withPixColumns(const ResultSet& rows, const PixReceiver& receiver, StubKind kind);
 
 ReportDocument stubDocument(const ResultSet& rows, const StubOptions& options);

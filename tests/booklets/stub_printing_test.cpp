@@ -206,3 +206,44 @@ TEST_F(StubPrintingTest, StubOptionsFollowPathIni)
     EXPECT_EQ(o.pix->city, u"UBERLANDIA"_s);
     EXPECT_EQ(o.kind, StubKind::EnrolmentFee);
 }
+
+// A paid installment's stub carries no payable code; a key too long for a BR Code is refused
+// with a warning and the stubs carry only the barcode.
+TEST_F(StubPrintingTest, PixCodesOnlyOnUnpaidStubsAndNeverWithATooLongKey)
+{
+    installment(1, u"PAGO"_s);
+    installment(2);
+    QFile file(ini.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray office = file.readAll();
+    file.close();
+    auto pixSection = [&](const QByteArray& key) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(office + "\n[PIX]\nChave=" + key + "\nNome=Funeraria Paz\nCidade=Araras\n");
+        file.close();
+    };
+    auto brCodes = [this] {
+        QStringList codes;
+        for (const QString& found : decodeBarcodes(pdfs.last()))
+            if (found.startsWith(u"000201"_s))
+                codes << found;
+        return codes;
+    };
+    pixSection("pix@funeraria.com.br");
+    ASSERT_TRUE(printBooklet(printer(), 57, kHolder));
+    const QStringList codes = brCodes();
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_TRUE(codes[0].contains(u"0510"_s + barcodeOf(2))) << codes[0].toStdString();
+    EXPECT_EQ(pdfPages(pdfs.last()).front().count(u"PIX copia e cola"_s), 1);
+    EXPECT_TRUE(pdfPages(pdfs.last()).front().contains(u"PARCELA PAGA"_s));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    pixSection(QByteArray(78, '7'));
+    ASSERT_TRUE(printBooklet(printer(), 57, kHolder));
+    EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
+    EXPECT_TRUE(
+        dialogs.last().text.startsWith(u"A chave PIX do Path.ini (seção [PIX], Chave) tem 78 caracteres"_s));
+    EXPECT_TRUE(brCodes().isEmpty());
+    EXPECT_EQ(bars(1), (QStringList { barcodeOf(1), barcodeOf(2) }));
+    EXPECT_FALSE(pdfPages(pdfs.last()).front().contains(u"PIX"_s));
+}

@@ -65,3 +65,38 @@ TEST(Pix, ReceiverComesOnlyFromACompletePixSection)
     EXPECT_EQ(receiver->name, u"FUNERARIA PAZ"_s);
     EXPECT_EQ(receiver->city, u"RIBEIRAO PRETO"_s);
 }
+
+// The merchant account field of a BR Code holds 99 characters: a key of 77 fits, a longer one is
+// refused with the reason instead of printing a code no bank app reads.
+TEST(Pix, AKeyLongerThanABrCodeHoldsIsRefusedWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Path.ini"_s);
+    const PathIni ini(path);
+    struct Case {
+        int length;
+        bool usable;
+    };
+    for (const Case c : { Case { 77, true }, Case { 78, false }, Case { 120, false } }) {
+        SCOPED_TRACE(c.length);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PIX]\nChave=" + QByteArray(c.length, 'k') + "\nNome=Funeraria Paz\nCidade=Araras\n");
+        f.close();
+        const auto receiver = pixReceiverFromIni(ini);
+        ASSERT_EQ(receiver.has_value(), c.usable);
+        if (c.usable) {
+            EXPECT_TRUE(pixIniProblem(ini).isEmpty());
+            const QString payload = brCodePayload({ *receiver, Money::fromReais(40), u"***"_s });
+            EXPECT_TRUE(payload.contains(u"2699"_s + u"0014br.gov.bcb.pix0177"_s)) << payload.toStdString();
+            continue;
+        }
+        EXPECT_EQ(pixIniProblem(ini),
+            u"A chave PIX do Path.ini (seção [PIX], Chave) tem "_s + QString::number(c.length)
+                + u" caracteres, e o QR Code PIX aceita no máximo 77. Os carnês serão impressos sem o QR "
+                  u"Code "
+                  u"PIX, só com o código de barras. Corrija a chave no Path.ini para voltar a imprimir o QR Code."_s);
+    }
+    QFile::remove(path);
+    EXPECT_TRUE(pixIniProblem(ini).isEmpty()); // no section: nothing to refuse
+}
