@@ -1,15 +1,22 @@
 # What `cmake --install` puts where: the program in bin, its data in <datadir>/zova (found by the
-# program relative to itself), and on Linux the menu entry, the icons and the man page.
-install(TARGETS zova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-set(ZOVA_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/zova)
+# program relative to itself), and on Linux the menu entry, the icons and the man page. On
+# Windows everything goes into the one program folder, data beside the program.
+if(WIN32)
+  install(TARGETS zova RUNTIME_DEPENDENCY_SET zova_runtime RUNTIME DESTINATION .)
+  set(ZOVA_DATA_DESTINATION .)
+else()
+  install(TARGETS zova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(ZOVA_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/zova)
+endif()
 # The style sheet is compiled into the program; everything else in assets is looked up at run time.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${ZOVA_DATA_DESTINATION}
         PATTERN "zova.qss" EXCLUDE)
 install(FILES ${ZOVA_QM} DESTINATION ${ZOVA_DATA_DESTINATION}/translations)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/Path.ini.example DESTINATION ${ZOVA_DATA_DESTINATION})
 
-if(UNIX AND NOT APPLE)
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/ZovaWindows.cmake)
+elseif(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/zova.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/zova.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,0 +1,227 @@
+# The stages of scripts/windows/build; sourced by it (variables set there).
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs only what is missing, like scripts/setup.
+stage_packages() {
+  "$root/scripts/setup"
+  local packages=(
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev cmake ninja-build dpkg-dev xz-utils nsis wine wine64 xvfb openbox
+    xdotool imagemagick
+  )
+  # NSIS installers are 32-bit programs: Wine runs them only with its i386 half.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+    as_root apt-get update -q
+  fi
+  packages+=(wine32:i386)
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "windows: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    as_root apt-get update -q
+    as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# apt with a private configuration under var/: a deb-src line for the archive the machine uses,
+# its own lists, the machine's sources left alone.
+private_apt() {
+  apt-get -o Dir::Etc::sourcelist="$win/apt/sources.list" -o Dir::Etc::sourceparts=- \
+    -o Dir::State::Lists="$win/apt/lists" -o Dir::Cache="$win/apt/cache" \
+    -o APT::Sandbox::User=root "$@"
+}
+
+# The Debian source packages whose code goes into the Windows build, and the folder each unpacks to.
+debian_sources=(qt6-base mariadb curl zlib libzip pugixml zint libxlsxwriter)
+
+stage_sources() {
+  [ -e "$src/.done" ] && return 0
+  # The security archive's sources answer 404 from here; the point release's are used.
+  mkdir -p "$win/apt/lists/partial" "$win/apt/cache/archives/partial" "$src/debian"
+  local archive=http://deb.debian.org/debian
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive bookworm main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive bookworm-updates main" \
+    >"$win/apt/sources.list"
+  private_apt update -q
+  (cd "$src/debian" && private_apt source --download-only "${debian_sources[@]}")
+  local dsc name
+  for dsc in "$src"/debian/*.dsc; do
+    name=$(basename "$dsc" .dsc)
+    [ -e "$src/.x-$name" ] && continue
+    (cd "$src" && dpkg-source --no-check -x "$dsc" >/dev/null) && touch "$src/.x-$name"
+  done
+  # Sources the archive does not serve here come from a folder of checked tarballs.
+  (cd "$third_party" && sha256sum -c SHA256SUMS)
+  tar -C "$src" -xf "$third_party/qtcharts-6.4.2.tar.xz"
+  tar -C "$src" -xf "$third_party/inih-r55.tar.gz"
+  touch "$src/.done"
+}
+
+# The folder a source package unpacked to (the highest version when there are several).
+source_dir() {
+  find "$src" -maxdepth 1 -type d -name "$1-*" | sort -V | tail -1
+}
+
+# Flags for every CMake project built for Windows here.
+cross_cmake() {
+  cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+}
+
+stage_qtbase() {
+  [ -e "$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ] && return 0
+  local qt build=$win/build/qtbase
+  qt=$(source_dir qt6-base)
+  mkdir -p "$build"
+  # Host tools (moc, uic, rcc) come from the machine's own Qt of the same version. The Debian
+  # tarball lacks the tablet header the Windows plugin includes, hence no tablet events; the
+  # Windows plugin needs OpenGL on. Qt's own copies of the image, font and regex libraries.
+  (cd "$build" && cross_cmake "$qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF \
+    -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
+    -DINPUT_openssl=no -DFEATURE_schannel=ON) >"$logs/qtbase-configure.log" 2>&1
+  nice -n 15 cmake --build "$build" -j"$jobs" >"$logs/qtbase-build.log" 2>&1
+  cmake --install "$build" >"$logs/qtbase-install.log" 2>&1
+}
+
+stage_qtcharts() {
+  [ -e "$prefix/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake" ] && return 0
+  local build=$win/build/qtcharts
+  mkdir -p "$build"
+  (cd "$build" && cross_cmake "$src/qtcharts-everywhere-src-6.4.2" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF) >"$logs/qtcharts-configure.log" 2>&1
+  nice -n 15 cmake --build "$build" -j"$jobs" >"$logs/qtcharts-build.log" 2>&1
+  cmake --install "$build" >"$logs/qtcharts-install.log" 2>&1
+}
+
+# One CMake library: name, source folder, then its options. Built once, as DLLs.
+cross_library() {
+  local name=$1 dir=$2
+  shift 2
+  [ -e "$win/build/$name/.installed" ] && return 0
+  echo "windows: building $name"
+  mkdir -p "$win/build/$name"
+  (cd "$win/build/$name" && cross_cmake "$dir" -DBUILD_SHARED_LIBS=ON "$@") >"$logs/$name.log" 2>&1
+  nice -n 15 cmake --build "$win/build/$name" -j"$jobs" >>"$logs/$name.log" 2>&1
+  cmake --install "$win/build/$name" >>"$logs/$name.log" 2>&1
+  touch "$win/build/$name/.installed"
+}
+
+write_pc() { # name, version, include folder, library folder, library
+  mkdir -p "$prefix/lib/pkgconfig"
+  printf 'Name: %s\nDescription: %s\nVersion: %s\nCflags: -I%s\nLibs: -L%s -l%s\n' "$1" "$1" "$2" "$3" "$4" "$5" \
+    >"$prefix/lib/pkgconfig/$1.pc"
+}
+
+stage_libs() {
+  # Debian's zlib tarball leaves out win32/, whose resource file only carries version texts.
+  local zlib
+  zlib=$(source_dir zlib)
+  if [ ! -s "$zlib/win32/zlib1.rc" ]; then
+    mkdir -p "$zlib/win32"
+    printf '1 VERSIONINFO\nFILEVERSION 1,2,13,0\nBEGIN\nEND\n' >"$zlib/win32/zlib1.rc"
+  fi
+  cross_library zlib "$zlib"
+  # MariaDB's C connector alone (the server's source carries it), TLS through Windows' Schannel.
+  cross_library mariadb "$(source_dir mariadb)/libmariadb" -DWITH_SSL=SCHANNEL -DWITH_UNIT_TESTS=OFF \
+    -DWITH_CURL=OFF -DCLIENT_PLUGIN_DIALOG=OFF -DCLIENT_PLUGIN_REMOTE_IO=OFF
+  # Its import library comes out as liblibmariadb.dll.a (the target is called libmariadb).
+  local mdb_imp mdb_name
+  mdb_imp=$(find "$prefix/lib" -name '*mariadb.dll.a' | head -1)
+  mdb_name=$(basename "$mdb_imp" .dll.a)
+  write_pc libmariadb 3.3 "$prefix/include/mariadb" "$(dirname "$mdb_imp")" "${mdb_name#lib}"
+  cross_library curl "$(source_dir curl)" -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF \
+    -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF -DCURL_ZLIB=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
+    -DCURL_DISABLE_LDAP=ON -DENABLE_MANUAL=OFF
+  cross_library libzip "$(source_dir libzip)" -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF \
+    -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DBUILD_TOOLS=OFF \
+    -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+  cross_library pugixml "$(source_dir pugixml)"
+  cross_library zint "$(source_dir zint)" -DZINT_USE_PNG=OFF -DZINT_USE_QT=OFF -DZINT_FRONTEND=OFF
+  cross_library libxlsxwriter "$(source_dir libxlsxwriter)"
+  # GoogleTest for the test programs, from the machine's googletest source package.
+  cross_library googletest /usr/src/googletest -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
+  # inih is one C file; the connector and inih come without a pkg-config file on Windows.
+  if [ ! -e "$prefix/lib/libinih.a" ]; then
+    mkdir -p "$win/build/inih"
+    x86_64-w64-mingw32-gcc-posix -O2 -c "$src/inih-r55/ini.c" -o "$win/build/inih/ini.o"
+    x86_64-w64-mingw32-ar rcs "$prefix/lib/libinih.a" "$win/build/inih/ini.o"
+    cp "$src/inih-r55/ini.h" "$prefix/include/"
+  fi
+  write_pc inih 55 "$prefix/include" "$prefix/lib" inih
+}
+
+# ZOVA from this tree, with its tests, warnings as errors (CMakePresets.json: windows-mingw).
+stage_zova() {
+  cmake --preset windows-mingw >"$logs/zova-configure.log" 2>&1 || { tail -n 30 "$logs/zova-configure.log"; return 1; }
+  nice -n 10 cmake --build --preset windows-mingw -j"$jobs" >"$logs/zova-build.log" 2>&1 \
+    || { grep -m 20 -A 5 'error' "$logs/zova-build.log"; return 1; }
+}
+
+stage_installer() {
+  local build=$root/build/windows-mingw
+  rm -rf "$build/_CPack_Packages"
+  (cd "$build" && cpack -G NSIS) >"$logs/installer.log" 2>&1 || { tail -n 30 "$logs/installer.log"; return 1; }
+  ls -l "$build/ZOVA-"*-win64.exe
+}
+
+# Wine's prefix for the tests and the program, made once (with wine32 present, for the installer).
+wine_prefix() {
+  export WINEPREFIX=$win/wine WINEDEBUG=${WINEDEBUG:--all}
+  [ -e "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+}
+
+# The Linux programs the tests read their output with (pdftotext, zbarimg, python3 ...), for the
+# Windows test programs: under Wine a program named x.exe that is a Linux script runs as such.
+# Windows paths in the arguments become Linux paths.
+linux_tools() {
+  local tools=$win/linux-tools tool
+  mkdir -p "$tools"
+  for tool in pdftotext pdfinfo pdftoppm zbarimg python3; do
+    cat >"$tools/$tool.exe" <<SCRIPT
+#!/bin/bash
+args=()
+for a in "\$@"; do
+  case "\$a" in
+    [Zz]:[/\\\\]*) a=\${a:2}; a=\${a//\\\\//} ;;
+    [A-Ya-y]:[/\\\\]*) a=\$(WINEPREFIX='$WINEPREFIX' winepath -u "\$a" 2>/dev/null) ;;
+  esac
+  args+=("\$a")
+done
+exec /usr/bin/$tool "\${args[@]}"
+SCRIPT
+    chmod +x "$tools/$tool.exe"
+  done
+  echo "$tools"
+}
+
+# Windows path of a Linux folder, as Wine sees it (Z: is the Linux root).
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# Every test program under Wine against a private MariaDB on loopback (scripts/with-test-services),
+# the FTP tests with their own pyftpdlib server; then the figures per program.
+stage_tests() {
+  wine_prefix
+  local tools gcc_dir results=$win/test-results build=$root/build/windows-mingw
+  tools=$(linux_tools)
+  gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+  rm -rf "$results" && mkdir -p "$results"
+  local path
+  path="$(winpath "$prefix/bin");$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib);$(winpath "$tools")"
+  "$root/scripts/with-test-services" env WINEPATH="$path" GTEST_OUTPUT="xml:$results/" \
+    ctest --test-dir "$build" --output-on-failure --timeout 1800 ${CTEST_ARGS:-} \
+    >"$logs/tests.log" 2>&1 || true
+  tail -n 25 "$logs/tests.log"
+  python3 "$here/test_figures.py" "$results"
+}
