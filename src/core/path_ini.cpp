@@ -9,6 +9,21 @@ using namespace Qt::StringLiterals;
 namespace zova {
 
 namespace {
+// Windows-1252, the ANSI code page of Brazilian Windows: Latin-1 but for 0x80-0x9F, where it
+// has the typographic quotes and dashes, the ellipsis and the euro sign (five bytes stay unused).
+QString fromWindows1252(const QByteArray& bytes)
+{
+    static constexpr char16_t k80to9f[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C,
+        0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = QChar(k80to9f[c.unicode() - 0x80]);
+    }
+    return text;
+}
+
 // Windows editors save Path.ini in the ANSI code page; accept that as well as UTF-8.
 QString decode(const QByteArray& bytes)
 {
@@ -16,7 +31,7 @@ QString decode(const QByteArray& bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return QString::fromLatin1(bytes);
+    return fromWindows1252(bytes);
 }
 
 int handler(void* user, const char* section, const char* name, const char* value)

@@ -77,7 +77,14 @@ QString findOfficeProgram()
         if (!path.isEmpty())
             return path;
     }
-    return {};
+    // LibreOffice's Windows installer does not put itself on the PATH.
+    QStringList installed;
+    for (const char* programFiles : { "ProgramFiles", "ProgramFiles(x86)" }) {
+        const QString base = qEnvironmentVariable(programFiles);
+        if (!base.isEmpty())
+            installed << QDir(base).filePath(u"LibreOffice/program"_s);
+    }
+    return installed.isEmpty() ? QString() : QStandardPaths::findExecutable(u"soffice"_s, installed);
 }
 
 DocumentDesktop DocumentDesktop::system(Dialogs& dialogs)

@@ -149,7 +149,9 @@ QByteArray readEntry(zip_t* archive, const char* name)
 void writeArchive(const QString& path, const ContractFill& fill)
 {
     int error = 0;
-    ZipCloser zip { zip_open(QFile::encodeName(path).constData(), 0, &error) };
+    // libzip takes UTF-8 names on every system (on Windows it opens them through the wide API, so
+    // the ANSI code page's bytes would miss accented folders such as C:\Usuários).
+    ZipCloser zip { zip_open(path.toUtf8().constData(), 0, &error) };
     if (!zip.archive)
         throw ContractError("template is not a .docx archive");
     const QByteArray xml = fillDocumentXml(readEntry(zip.archive, kDocumentPart), fill);

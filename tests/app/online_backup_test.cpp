@@ -167,9 +167,13 @@ TEST_F(OnlineBackupTest, OptionFileIsPrivateAndGoesAway)
         ConnectionParams p = db().params();
         p.password = u"a\"b\\c#d"_s;
         const ClientOptionFile options(p, folder.path());
+#ifndef Q_OS_WIN
+        // On Windows the per-user temporary folder's access list keeps it private; the mode bits
+        // say nothing there.
         struct stat st { };
         ASSERT_EQ(::stat(QFile::encodeName(options.path()).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 077, 0u);
+#endif
         EXPECT_TRUE(readAll(options.path()).contains("password=\"a\\\"b\\\\c#d\""));
         EXPECT_FALSE(options.argument().contains(p.password));
     }

@@ -55,6 +55,15 @@ TEST(PathIni, ReadAgainAtEveryUseAndAcceptsAnsiText)
     EXPECT_EQ(p.LeIni(u"FANTASIA"_s), u"SÃO"_s);
 }
 
+// Windows' ANSI code page (1252) is Latin-1 but for 0x80-0x9F: quotes, dashes, the euro sign.
+TEST(PathIni, AnsiTextIsWindows1252)
+{
+    IniFile ini("[Empresa]\nFantasia=\x93S\xC3O JOS\xC9\x94 \x96 \x80 1\x85\nSubtitulo=\x8A\x9F\x81\n");
+    zova::PathIni p(ini.path);
+    EXPECT_EQ(p.LeIni(u"FANTASIA"_s), u"\u201cSÃO JOSÉ\u201d \u2013 \u20ac 1\u2026"_s);
+    EXPECT_EQ(p.LeIni(u"SUBTITULO"_s), u"\u0160\u0178\u0081"_s); // 0x81 has no character: kept as is
+}
+
 TEST(PathIni, WholeNumbersAreReportedClearlyWhenMalformed)
 {
     IniFile ini("[FTP]\nPorta=21\nPassive=x1\n");

@@ -1,8 +1,10 @@
+#include "holders/contract_desktop.h"
 #include "holders/contract_document.h"
 #include "holders/holder_contract.h"
 #include "holders/holder_window.h"
 
 #include "holder_fixture.h"
+#include "support/ftp_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -223,6 +227,25 @@ TEST_F(ContractTest, DecliningKeepsNothingAndPrintingNeedsTheOfficeSuite)
 
     w->abrirPasta();
     EXPECT_EQ(opened.last(), gerados());
+}
+
+// On Windows LibreOffice is found in its installation folder, which is not on the PATH.
+TEST(ContractOffice, FoundInProgramFilesOffThePath)
+{
+    QTemporaryDir programFiles(testTempParent() + u"/Arquivos de Programas-XXXXXX"_s);
+    const QString folder = programFiles.filePath(u"LibreOffice/program"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile soffice(folder + u"/soffice"_s + (QSysInfo::productType() == u"windows"_s ? u".exe"_s : QString()));
+    ASSERT_TRUE(soffice.open(QIODevice::WriteOnly));
+    soffice.close();
+    soffice.setPermissions(soffice.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", programFiles.path().toLocal8Bit());
+    qputenv("ProgramFiles", programFiles.path().toLocal8Bit());
+    const QString found = findOfficeProgram();
+    qputenv("PATH", path);
+    qunsetenv("ProgramFiles");
+    EXPECT_EQ(QFileInfo(found), QFileInfo(soffice));
 }
 
 TEST(ContractValues, FileNamesDatesAndValuesThatLookLikeTags)

@@ -1,72 +1,75 @@
 #include "loopback_peer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace zova::test {
 
 namespace {
-int bindLoopback(int& port, bool listening)
+constexpr int kWaitMs = 5000;
+
+// The socket lives in its own thread with Qt's blocking calls, so no event loop is needed.
+void serve(std::promise<int> port, std::future<std::optional<QByteArray>> response)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0
-        || (listening && ::listen(fd, 4) != 0)
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        throw std::runtime_error("LoopbackPeer: cannot open a loopback socket");
-    port = ntohs(addr.sin_port);
-    return fd;
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        port.set_value(-1);
+        return;
+    }
+    port.set_value(server.serverPort());
+    const std::optional<QByteArray> answer = response.get();
+    if (!answer || !server.waitForNewConnection(kWaitMs))
+        return;
+    QTcpSocket* conn = server.nextPendingConnection();
+    QByteArray request;
+    while (!request.contains("\r\n\r\n") && conn->waitForReadyRead(kWaitMs))
+        request += conn->readAll();
+    conn->write(*answer);
+    conn->waitForBytesWritten(kWaitMs);
+    conn->disconnectFromHost();
+    if (conn->state() != QAbstractSocket::UnconnectedState)
+        conn->waitForDisconnected(kWaitMs);
 }
 } // namespace
 
 LoopbackPeer::LoopbackPeer()
 {
-    m_fd = bindLoopback(m_port, true);
+    std::promise<int> port;
+    std::future<int> ready = port.get_future();
+    m_thread = std::thread([port = std::move(port), response = m_response.get_future()]() mutable {
+        serve(std::move(port), std::move(response));
+    });
+    m_port = ready.get();
+    if (m_port <= 0) {
+        m_thread.join();
+        throw std::runtime_error("LoopbackPeer: cannot open a loopback socket");
+    }
 }
 
 LoopbackPeer::~LoopbackPeer()
 {
-    if (m_thread.joinable())
-        m_thread.join();
-    ::close(m_fd);
+    if (!m_responseSet)
+        m_response.set_value(std::nullopt);
+    m_thread.join();
 }
 
 void LoopbackPeer::answerOnce(QByteArray response)
 {
-    m_thread = std::thread([fd = m_fd, response = std::move(response)] {
-        pollfd p { fd, POLLIN, 0 };
-        if (::poll(&p, 1, 5000) != 1)
-            return;
-        const int conn = ::accept(fd, nullptr, nullptr);
-        if (conn < 0)
-            return;
-        QByteArray request;
-        char buf[4096];
-        pollfd c { conn, POLLIN, 0 };
-        while (!request.contains("\r\n\r\n") && ::poll(&c, 1, 5000) == 1) {
-            const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
-            if (n <= 0)
-                break;
-            request.append(buf, n);
-        }
-        (void)::send(conn, response.constData(), size_t(response.size()), MSG_NOSIGNAL);
-        ::close(conn);
-    });
+    m_responseSet = true;
+    m_response.set_value(std::move(response));
 }
 
 int closedLoopbackPort()
 {
-    // Bound but not listening: the port is ours, so nobody else will open it meanwhile.
-    static int port = 0;
-    static const int fd = bindLoopback(port, false);
-    (void)fd;
+    // A port the system just gave out and nobody listens on any more.
+    static const int port = [] {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("closedLoopbackPort: cannot open a loopback socket");
+        return int(server.serverPort());
+    }();
     return port;
 }
 

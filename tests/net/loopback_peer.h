@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <future>
+#include <optional>
 #include <thread>
 
 namespace zova::test {
@@ -20,8 +22,10 @@ public:
     void answerOnce(QByteArray response);
 
 private:
-    int m_fd = -1;
     int m_port = 0;
+    // What to answer, or nothing when the peer is dropped silent.
+    std::promise<std::optional<QByteArray>> m_response;
+    bool m_responseSet = false;
     std::thread m_thread;
 };
 
