@@ -133,6 +133,8 @@ stage_libs() {
     printf '1 VERSIONINFO\nFILEVERSION 1,2,13,0\nBEGIN\nEND\n' >"$zlib/win32/zlib1.rc"
   fi
   cross_library zlib "$zlib"
+  # zlib's Windows build names its import library libzlib; the others link it as -lz.
+  [ -e "$prefix/lib/libz.dll.a" ] || cp "$prefix/lib/libzlib.dll.a" "$prefix/lib/libz.dll.a"
   # MariaDB's C connector alone (the server's source carries it), TLS through Windows' Schannel.
   cross_library mariadb "$(source_dir mariadb)/libmariadb" -DWITH_SSL=SCHANNEL -DWITH_UNIT_TESTS=OFF \
     -DWITH_CURL=OFF -DCLIENT_PLUGIN_DIALOG=OFF -DCLIENT_PLUGIN_REMOTE_IO=OFF
@@ -224,4 +226,28 @@ stage_tests() {
     >"$logs/tests.log" 2>&1 || true
   tail -n 25 "$logs/tests.log"
   python3 "$here/test_figures.py" "$results"
+}
+
+# The libraries under Wine, before ZOVA: a small C program (libs_check.c) against a private MariaDB
+# and a pyftpdlib server on loopback, writing into a folder with accents.
+stage_libs-check() {
+  wine_prefix
+  local check=$win/build/libs_check.exe v=$win/libs-check gcc_dir
+  x86_64-w64-mingw32-gcc-posix -O1 -o "$check" "$here/libs_check.c" -I"$prefix/include" \
+    -I"$prefix/include/mariadb" -L"$prefix/lib" -L"$prefix/lib/mariadb" -llibmariadb -lcurl -lzip \
+    -lxlsxwriter -lzint
+  gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+  rm -rf "$v" && mkdir -p "$v/ftp/root" "$v/Usuários/José"
+  (
+    # shellcheck source=scripts/services.sh
+    source "$root/scripts/services.sh"
+    ZOVA_SCRIPTS=$root/scripts
+    trap zova_services_stop EXIT
+    zova_start_mariadb "$v/db" >/dev/null
+    zova_start_ftp "$v/ftp/root"
+    WINEPATH="$(winpath "$prefix/bin");$(winpath "$prefix/lib/mariadb");$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib)" \
+      wine "$check" "$ZOVA_DB_PORT" "$ZOVA_FTP_PORT" "$(winpath "$v/Usuários/José/c.docx")" \
+      "$(winpath "$v/Usuários/José/p.xlsx")"
+    ls "$v/ftp/root/BKP/teste.sql" "$v/Usuários/José/c.docx" "$v/Usuários/José/p.xlsx"
+  )
 }
