@@ -61,6 +61,13 @@ QLabel* statusLabel(const QString& text)
     return l;
 }
 
+// The height a grid needs to show `rows` rows under its header, without a horizontal scroll bar.
+int gridHeightForRows(const QTableView& view, int rows)
+{
+    return view.horizontalHeader()->sizeHint().height() + rows * view.verticalHeader()->defaultSectionSize()
+        + 2 * view.frameWidth();
+}
+
 QTableView* grid(QAbstractItemModel* model)
 {
     auto* v = new QTableView;
@@ -323,8 +330,10 @@ QWidget* MainWindow::buildInstallmentRegion()
     m_receiptsGrid = grid(m_receipts);
     setupGrid(*m_receiptsGrid, *m_receipts);
     m_receiptsGrid->installEventFilter(this);
-    rg->addWidget(addButton(u"RELATÓRIO DE CAIXA"_s), 0, 0, 1, 4);
-    rg->addWidget(m_receiptsGrid, 1, 0, 1, 4);
+    // The counter reads the day's receipts here: at least six rows, and the button beside the
+    // totals so the rows get the height.
+    m_receiptsGrid->setMinimumHeight(gridHeightForRows(*m_receiptsGrid, 6));
+    rg->addWidget(m_receiptsGrid, 0, 0, 1, 5);
     m_receiptsTotal = valueBox({ u"R$ 123.456,78"_s });
     m_receiptsCount = valueBox({ u"0000"_s });
     m_receiptsTotalBox = new QWidget;
@@ -332,10 +341,12 @@ QWidget* MainWindow::buildInstallmentRegion()
     tb->setContentsMargins(0, 0, 0, 0);
     tb->addWidget(caption(u"TOTAL"_s));
     tb->addWidget(m_receiptsTotal, 1);
-    rg->addWidget(m_receiptsTotalBox, 2, 0, 1, 2);
-    rg->addWidget(caption(u"PARCELAS"_s), 2, 2);
-    rg->addWidget(m_receiptsCount, 2, 3);
-    side->addWidget(m_receiptsGroup, 3);
+    rg->addWidget(addButton(u"RELATÓRIO DE CAIXA"_s), 1, 0);
+    rg->addWidget(m_receiptsTotalBox, 1, 1, 1, 2);
+    rg->addWidget(caption(u"PARCELAS"_s), 1, 3);
+    rg->addWidget(m_receiptsCount, 1, 4);
+    rg->setRowStretch(0, 1);
+    side->addWidget(m_receiptsGroup, 1);
 
     auto* adesao = new QGroupBox(u"ADESÃO"_s);
     auto* ag = new QVBoxLayout(adesao);
@@ -348,8 +359,11 @@ QWidget* MainWindow::buildInstallmentRegion()
     m_adesaoGrid = grid(m_adesao);
     setupGrid(*m_adesaoGrid, *m_adesao);
     m_adesaoGrid->installEventFilter(this);
+    // A holder has one fee, seldom two: the grid keeps to that and leaves the height to the
+    // day's receipts.
+    m_adesaoGrid->setFixedHeight(gridHeightForRows(*m_adesaoGrid, 2));
     ag->addWidget(m_adesaoGrid);
-    side->addWidget(adesao, 1);
+    side->addWidget(adesao, 0);
     h->addLayout(side, 1);
     return region;
 }

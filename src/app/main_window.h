@@ -27,6 +27,7 @@ namespace zova {
 
 class DbError;
 class EnterAsTab;
+struct DueDate;
 class RecordNavigator;
 class ResultTableModel;
 class Session;
@@ -111,6 +112,7 @@ public:
     QTableView* holderGrid() const { return m_holderGrid; }
     QTableView* installmentGrid() const { return m_installmentGrid; }
     QTableView* feeGrid() const { return m_adesaoGrid; }
+    QTableView* receiptsGrid() const { return m_receiptsGrid; }
     ResultTableModel* installmentModel() const { return m_installments; }
     ResultTableModel* dependentModel() const { return m_dependents; }
     ResultTableModel* receiptsModel() const { return m_receipts; }
@@ -152,6 +154,7 @@ private:
     bool searchKeyFilter(QKeyEvent* key);
     void showSummary(const std::optional<BookletSummary>& summary);
     void UMesParcela();
+    bool confirmPastDueDates(const std::vector<DueDate>& dates);
     void toggleDelivered();
     void loadHolderList(); // raises DbError
     void reportRefreshError(const DbError& e);

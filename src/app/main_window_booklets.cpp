@@ -91,6 +91,19 @@ void MainWindow::setupGenerationChecks()
     new InstallmentCountChecks(m_parcelas, m_session.dialogs());
 }
 
+// ANO is the current year whatever the month proposed: after a settlement in December, "1" of
+// this year gives a booklet already overdue. Asked once more, with the dates.
+bool MainWindow::confirmPastDueDates(const std::vector<DueDate>& dates)
+{
+    if (dates.empty() || !dates.front().isValid() || dates.front().date() >= m_session.clock().today())
+        return true;
+    const auto text
+        = [](const DueDate& d) { return d.isValid() ? d.date().toString(u"dd/MM/yyyy"_s) : d.text(); };
+    return m_session.dialogs().question(u"Confirmação"_s,
+        u"A primeira parcela vence em "_s + text(dates.front()) + u", antes de hoje, e a última em "_s
+            + text(dates.back()) + u".\rDeseja gerar o carnê com estes vencimentos?\r\r"_s);
+}
+
 void MainWindow::GerarCarne()
 {
     const qint64 id = selectedHolderId();
@@ -123,6 +136,8 @@ void MainWindow::GerarCarne()
         if (!dialogs.question(u"Confirmação"_s,
                 u"Deseja gerar \""_s + m_parcelas->currentText() + u"\" parcela(s) para o Titular \""_s + name
                     + u"\"?\r\r"_s))
+            return;
+        if (!confirmPastDueDates(plannedDueDates(m_session.db(), request)))
             return;
         generateBooklet(m_session.db(), request);
     } catch (const OpenInstallments&) {

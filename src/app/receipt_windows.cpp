@@ -3,6 +3,8 @@
 #include "app/holder_list.h"
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "booklets/stub_printing.h"
+#include "layouts/report_output.h"
 #include "receipts/barcode_window.h"
 #include "receipts/booklet_history_window.h"
 #include "receipts/external_receipts_window.h"
@@ -53,6 +55,11 @@ bool openReceiveWindow(MainWindow& main, const Installment& installment, QWidget
         main.SomaDia();
         if (!showInstallment(main, parcela + 1))
             showInstallment(main, parcela);
+    };
+    hooks.reprint = [&main, &installment, parent](int parcela) {
+        const auto output = defaultReportOutput(main.session().dialogs());
+        printSelectedInstallments(
+            { main.session(), *output, parent }, installment.holderId, installment.titular, { parcela });
     };
     ReceiveWindow window(main.session(), installment, std::move(hooks), parent);
     const int errorsBefore = main.session().dialogs().errorsShown();

@@ -31,6 +31,14 @@ std::vector<DueDate> bookletDueDates(int dueDay, int firstMonth, int firstYear, 
     return dates;
 }
 
+std::vector<DueDate> plannedDueDates(Connection& conn, const GenerationRequest& request)
+{
+    const ResultSet holder
+        = conn.query(u"select vencimento from clientes where id = ?"_s, { request.holderId });
+    const int dueDay = holder.isEmpty() ? 0 : holder.text(0, 0).trimmed().toInt();
+    return bookletDueDates(dueDay, request.firstMonth, request.firstYear, request.count);
+}
+
 qint64 currentInstallmentCount(Connection& conn, qint64 holderId)
 {
     return conn.query(u"select count(id_boleto) as cont from boleto where id_cliente = ?"_s, { holderId })

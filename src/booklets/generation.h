@@ -64,6 +64,9 @@ private:
     DueDate m_due;
 };
 
+// The due dates `request` would give the holder, on the holder's stored due day.
+std::vector<DueDate> plannedDueDates(Connection& conn, const GenerationRequest& request);
+
 // Installments in the holder's current booklet, paid or not.
 qint64 currentInstallmentCount(Connection& conn, qint64 holderId);
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -92,8 +93,24 @@ PreviewWindow::PreviewWindow(const ReportDocument& document, Dialogs& dialogs, Q
     connect(save, &QToolButton::clicked, this, &PreviewWindow::saveAsPdf);
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
 
-    resize(1000, 760);
+    fitToScreen();
     refresh();
+}
+
+// As large as a sheet reads well, but never past the screen it opens on: the window manager's
+// title bar and borders are not known before the window is shown, so room is kept for them.
+void PreviewWindow::fitToScreen()
+{
+    const QSize wanted(1000, 760);
+    const QSize frame(16, 48);
+    const QScreen* s = screen();
+    if (!s) {
+        resize(wanted);
+        return;
+    }
+    const QRect area = s->availableGeometry();
+    resize(wanted.boundedTo(area.size() - frame));
+    move(area.x() + (area.width() - width() - frame.width()) / 2, area.y());
 }
 
 void PreviewWindow::showPage(int page)

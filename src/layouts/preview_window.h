@@ -36,6 +36,7 @@ protected:
 
 private:
     void refresh();
+    void fitToScreen();
 
     const ReportDocument& m_document;
     Dialogs& m_dialogs;

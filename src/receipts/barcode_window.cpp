@@ -112,9 +112,18 @@ void BarcodeWindow::ready()
 void BarcodeWindow::scan()
 {
     const QString code = m_scan->text().trimmed();
-    if (code.size() != 10)
-        return; // the reader has not finished a code
+    if (code.isEmpty())
+        return;
     m_model->clear();
+    if (code.size() != 10) {
+        // A partial read left in the field would take every later scan with it: say so and
+        // start the next one on an empty field.
+        m_session.dialogs().warning(u"Atenção"_s,
+            u"Código de barras incompleto: \""_s + code + u"\" ("_s + QString::number(code.size())
+                + u" caracteres).\rO código da parcela tem dez algarismos. Leia a parcela novamente.\r\r"_s);
+        ready();
+        return;
+    }
     if (!parseInstallmentBarcode(code)) {
         m_session.dialogs().error(u"Erro"_s,
             u"Código de barras inválido: \""_s + code

@@ -143,7 +143,9 @@ void ReceiveWindow::editar()
 bool ReceiveWindow::enterPressed()
 {
     if (m_date->isEnabled()) {
-        if (focusWidget() != m_date)
+        // Enter walks amount, date and form of payment, and saves from the last of them, so a
+        // receipt by PIX or card is typed as one by cash.
+        if (focusWidget() != m_form)
             return false; // on to the next field
         Valida();
         return true;
@@ -237,6 +239,7 @@ void ReceiveWindow::Receber()
         const CarryOver written = receiveInstallment(db, r);
         if (written.refused() && !acceptCarry(written))
             return;
+        m_carried = written;
     } catch (const ReceiptRefused& e) {
         dialogs.error(u"Erro"_s, e.text());
         return;
@@ -258,7 +261,22 @@ void ReceiveWindow::afterReceipt()
         m_session.dialogs().warning(u"Atenção"_s,
             u"Você está baixando a ÚLTIMA parcela, lembre-se de QUITAR este carnê gerar um novo carnê em seguida."_s);
     }
+    tellCarry();
     accept();
+}
+
+// The stub the holder keeps still shows the next installment's old value: say what it is now
+// and offer that stub again.
+void ReceiveWindow::tellCarry()
+{
+    if (m_carried.outcome != CarryOver::Outcome::Carry)
+        return;
+    const QString next = QString::number(m_carried.nextParcela);
+    const bool print = m_session.dialogs().question(u"Parcela Seguinte"_s,
+        u"Parcela "_s + next + u" passa a "_s + m_carried.nextValue.format(MoneyFormat::Spaced)
+            + u".\rDeseja imprimir a parcela "_s + next + u" novamente?\r\r"_s);
+    if (print && m_hooks.reprint)
+        m_hooks.reprint(m_carried.nextParcela);
 }
 
 } // namespace zova

@@ -20,6 +20,8 @@ struct ReceiveWindowHooks {
     // After a receipt is stored: refresh the installments (and move past `parcela`) and
     // today's receipts.
     std::function<void(int parcela)> received;
+    // Prints the stub of installment `parcela` again (its value changed by a carried difference).
+    std::function<void(int parcela)> reprint;
 };
 
 // Receives one installment of the current booklet: amount (after "&EDITAR"), payment date and
@@ -54,12 +56,14 @@ private:
     // Shows the outcome of the carry-over; false when the receipt must not go on.
     bool acceptCarry(const CarryOver& carry);
     void afterReceipt();
+    void tellCarry();
 
     Session& m_session;
     Installment m_installment;
     ReceiveWindowHooks m_hooks;
     int m_last = 0;
     bool m_received = false;
+    CarryOver m_carried;
     bool m_placed = false;
     CurrencyEdit* m_amount = nullptr;
     DateEdit* m_date = nullptr;

@@ -10,8 +10,10 @@
 #include "ui/currency_edit.h"
 #include "ui/result_table_model.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -120,12 +122,27 @@ TEST_F(CounterTest, ReceiveThenReverseFromTheMainWindow)
         receive->editarButton()->click();
         receive->amountField()->setValue(Money::fromReais(30));
         dialogs.answer(true);
+        dialogs.answer(true); // print installment 2 again
         receive->salvarButton()->click();
         return receive->result();
     };
+    QTemporaryDir pdfDir;
+    qputenv("ZOVA_REPORT_PDF_DIR", pdfDir.path().toUtf8());
     main.button(u"&RECEBER (F2)"_s)->click();
+    qunsetenv("ZOVA_REPORT_PDF_DIR");
     EXPECT_EQ(status(1, 1), u"PAGO30.00"_s);
     EXPECT_EQ(status(1, 2), u"PENDENTE50.00"_s);
+    EXPECT_EQ(
+        dialogs.texts().at(1), u"Parcela 2 passa a R$ 50,00.\rDeseja imprimir a parcela 2 novamente?\r\r"_s);
+    // The stub of 2 again, with its new value.
+    const QStringList printed = QDir(pdfDir.path()).entryList({ u"*.pdf"_s });
+    ASSERT_EQ(printed.size(), 1);
+    QProcess text;
+    text.start(u"pdftotext"_s, { pdfDir.filePath(printed[0]), u"-"_s });
+    ASSERT_TRUE(text.waitForFinished());
+    const QString stub = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(stub.contains(u"50,00"_s)) << stub.toStdString();
+    EXPECT_FALSE(stub.contains(u"40,00"_s)) << stub.toStdString();
     EXPECT_EQ(main.receiptsModel()->rowCount(), 1);
 
     moveToValue(*main.installmentGrid(), *main.installmentModel(), u"parcela_boleto", 1);

@@ -108,7 +108,7 @@ TEST_F(MainWindowBookletsTest, RefusalsComeBeforeTheQuestionAndWriteNothing)
     } cases[] = {
         { u"1,5"_s, u"1"_s, false, u"\"1,5\" não é um valor inteiro válido."_s },
         { u"0"_s, u"1"_s, false, u"Insira somente valores maiores que \"0\" (zero)!\r\r"_s },
-        { u"12"_s, u"3"_s, true,
+        { u"12"_s, u"4"_s, true,
             u"A data de vencimento 31/4/2024 não existe. Nenhuma parcela foi gerada.\r\r"_s },
     };
     for (const Case& c : cases) {
@@ -123,6 +123,28 @@ TEST_F(MainWindowBookletsTest, RefusalsComeBeforeTheQuestionAndWriteNothing)
         EXPECT_EQ(count(u"select count(*) from boleto where id_cliente = 2"_s), 0);
     }
     EXPECT_TRUE(logTexts().isEmpty());
+}
+
+// "1/2024" in May 2024 would give installments already overdue: asked once more, with the first
+// and last due dates; No writes nothing, and Yes generates them as asked.
+TEST_F(MainWindowBookletsTest, ABookletStartingInThePastIsAskedOnceMore)
+{
+    holder(1);
+    select(1);
+    for (bool yes : { false, true }) {
+        dialogs.clear();
+        combo(u"MÊS"_s)->setCurrentText(u"1"_s);
+        combo(u"ANO"_s)->setCurrentText(u"2024"_s);
+        dialogs.answer(true);
+        dialogs.answer(yes);
+        main.GerarCarne();
+        ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_EQ(dialogs.last().caption, u"Confirmação"_s);
+        EXPECT_EQ(dialogs.last().text,
+            u"A primeira parcela vence em 10/01/2024, antes de hoje, e a última em 10/12/2024.\r"
+            u"Deseja gerar o carnê com estes vencimentos?\r\r"_s);
+        EXPECT_EQ(count(u"select count(*) from boleto where id_cliente = 1"_s), yes ? 12 : 0);
+    }
 }
 
 TEST_F(MainWindowBookletsTest, InstallmentCountFieldTakesDigitsOnlyAndNeverZero)

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTableView>
 #include <memory>
@@ -168,6 +169,14 @@ TEST_F(WindowsReadWholeTest, MainWindowAndEveryRegisteredWindowShowTheirTextsWho
     main.setOperatorLabel(kOperator);
     main.selectHolder(1);
     QStringList cuts = showAndCheck(main);
+    // Opened on a 1366×768 screen (title bar and borders aside), the counter's grid of the day's
+    // receipts shows six rows at least: it holds fifteen by the end of a day.
+    main.resize(kScreen - QSize(16, 40));
+    QCoreApplication::processEvents();
+    const QTableView* receipts = main.receiptsGrid();
+    const int rowsShown = receipts->viewport()->height() / receipts->verticalHeader()->defaultSectionSize();
+    if (rowsShown < 6)
+        cuts << u"RECEBIMENTOS DE HOJE shows "_s + QString::number(rowsShown) + u" rows at 1366×768"_s;
 
     const QStringList entries = main.windowEntries();
     EXPECT_GE(entries.size(), 5);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -70,6 +71,21 @@ TEST(PreviewWindow, OpensAtPageWidth)
     EXPECT_NE(preview.zoomPercent(), 110); // the layout's own zoom left the page wider than the window
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(scroll->widget()->sizeHint().width(), scroll->viewport()->width() * 3 / 4);
+}
+
+// Title bar and borders included, the preview stays on the screen it opens on (768 pixels high
+// at the counter).
+TEST(PreviewWindow, FitsTheScreen)
+{
+    test::ScriptedDialogs dialogs;
+    ReportDocument doc(holderListLayout(), holders(3));
+    PreviewWindow preview(doc, dialogs);
+    preview.show();
+    QCoreApplication::processEvents();
+    const QRect area = preview.screen()->availableGeometry();
+    EXPECT_LE(preview.height() + 48, area.height());
+    EXPECT_LE(preview.width() + 16, area.width());
+    EXPECT_TRUE(area.contains(preview.geometry())) << area.height() << " " << preview.geometry().bottom();
 }
 
 TEST(PreviewWindow, ExportsAsDocumentoPdf)

@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<ReceiveWindow> window(int parcela, qint64 holder = 1)
     {
         auto w = std::make_unique<ReceiveWindow>(session, *loadInstallment(conn(), holder, parcela),
-            ReceiveWindowHooks { [this](int p) { received << p; } });
+            ReceiveWindowHooks { [this](int p) { received << p; }, [this](int p) { reprinted << p; } });
         return w;
     }
 
@@ -39,6 +39,7 @@ protected:
     }
 
     QList<int> received;
+    QList<int> reprinted;
 };
 
 // The keypad's point types the decimal comma: "30.5" is thirty reais and fifty, not 305.
@@ -59,11 +60,16 @@ TEST_F(ReceiveWindowTest, SavesWithCarryLogAndRefresh)
     w->formField()->setCurrentText(u"PIX"_s);
     dialogs.answer(true); // installment 4 is open: go on
     dialogs.answer(true); // confirmation
+    dialogs.answer(true); // print installment 6 again
     w->salvarButton()->click();
     EXPECT_EQ(dialogs.shown().at(0).caption, u"Parcela Anterior Aberta"_s);
     EXPECT_EQ(
         dialogs.shown().at(1).text, u"Deseja baixar a parcela \"5\" do(a) titular: \"JOSE DA SILVA\"?\r\r"_s);
-    EXPECT_EQ(dialogs.shown().size(), 2u);
+    // The holder's stub of 6 still reads 40,00: told, and offered again.
+    EXPECT_EQ(dialogs.shown().at(2).text,
+        u"Parcela 6 passa a R$ 50,00.\rDeseja imprimir a parcela 6 novamente?\r\r"_s);
+    EXPECT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(reprinted, QList<int> { 6 });
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(installment(1, 5, u"concat(status_parcela_boleto, valor_parcela_boleto, f_pagamento)"_s),
         u"PAGO30.00PIX"_s);
@@ -209,6 +215,29 @@ TEST_F(ReceiveWindowTest, CounterKeys)
     EXPECT_EQ(installment(1, 2, u"status_parcela_boleto"_s), u"PENDENTE"_s);
 }
 
+// Editing, Enter walks amount, date and form of payment and saves from the last: a partial
+// receipt by PIX is typed without the mouse.
+TEST_F(ReceiveWindowTest, EnterWalksEveryFieldBeforeSaving)
+{
+    auto w = window(1);
+    showActive(*w);
+    w->editarButton()->click();
+    w->amountField()->selectAll();
+    type(u"40,00"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->dateField());
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->formField());
+    EXPECT_TRUE(dialogs.empty()); // nothing asked yet
+    EXPECT_EQ(installment(1, 1, u"status_parcela_boleto"_s), u"PENDENTE"_s);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(w->formField()->currentText(), u"PIX"_s);
+    dialogs.answer(true);
+    press(Qt::Key_Return);
+    EXPECT_EQ(installment(1, 1, u"concat(status_parcela_boleto, f_pagamento)"_s), u"PAGOPIX"_s);
+}
+
 class BarcodeWindowTest : public ReceiptTest { };
 
 TEST_F(BarcodeWindowTest, ScansOneStubAfterAnother)
@@ -228,11 +257,12 @@ TEST_F(BarcodeWindowTest, ScansOneStubAfterAnother)
         int parcela; // asked to receive; 0: not
         int gridRows;
     } cases[] = {
-        { "0123450003", {}, 3, 0 },
-        { "0123450007", {}, 7, 1 },
-        { "012345", {}, 0, 1 }, // not finished: ignored
-        { "01234A0003", u"Erro"_s, 0, 0 },
-        { "0123459999", u"Parcela Inexistente"_s, 0, 0 },
+        { "0123450003", {}, 3, 0 }, { "0123450007", {}, 7, 1 },
+        { "012345", u"Atenção"_s, 0, 0 }, // a partial read: said, and the field emptied
+        { "0123450003", {}, 3, 0 }, // the next scan is read whole
+        { "0123450003012345", u"Atenção"_s, 0, 0 }, // two reads run together
+        { "01234A0003", u"Erro"_s, 0, 0 }, { "0123459999", u"Parcela Inexistente"_s, 0, 0 },
+        { "", {}, 0, 0 }, // Enter alone: nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -250,10 +280,7 @@ TEST_F(BarcodeWindowTest, ScansOneStubAfterAnother)
             EXPECT_EQ(asked[0].valor, Money::fromReais(40));
         }
         EXPECT_EQ(w.model()->rowCount(), c.gridRows);
-        if (QString::fromLatin1(c.typed).size() == 10) {
-            EXPECT_TRUE(w.scanField()->text().isEmpty());
-        }
-        w.scanField()->clear();
+        EXPECT_TRUE(w.scanField()->text().isEmpty()); // each scan starts on an empty field
     }
 }
 
