@@ -25,9 +25,9 @@ ReportLayout bookletHistoryLayout()
     header.heightMm = 23.0;
     const TextStyle caption = TextStyle().size(8).setBold();
     const TextStyle value = TextStyle().size(9);
-    header.label(QRectF(0, 15.5, 17, 5), u"TITULAR:"_s, caption);
+    header.label(QRectF(0, 15.5, 17, 5), u"TITULAR"_s, caption);
     header.label(QRectF(17, 15.5, w - 60, 5), QString(), value).named(kHolderNameElement.toString());
-    header.label(QRectF(w - 40, 15.5, 17, 5), u"CÓDIGO:"_s, caption);
+    header.label(QRectF(w - 40, 15.5, 17, 5), u"CÓDIGO"_s, caption);
     header.label(QRectF(w - 23, 15.5, 23, 5), QString(), value).named(kHolderCodeElement.toString());
     addColumnCaptions(layout, BandKind::ColumnHeader, columns);
     addDetailLine(layout, columns, 4.5, 8.0);

@@ -26,14 +26,6 @@ void captionedLine(Band& band, double y, double pageWidth, const std::vector<Cap
     }
 }
 
-// A caption and its field side by side.
-void inlineField(Band& band, double x, double y, double captionWidth, double w, const QString& caption,
-    const QString& field)
-{
-    band.label(QRectF(x, y, captionWidth, 4.2), caption, kBlockCaption);
-    band.field(QRectF(x + captionWidth, y, w - captionWidth, 4.2), field, kBlockValue);
-}
-
 ReportLayout blockLayout(const QString& title)
 {
     ReportLayout layout = listingLayout();
@@ -42,13 +34,15 @@ ReportLayout blockLayout(const QString& title)
     return layout;
 }
 
-// Under a block's first line (the holder's name, now bold): address, number and district.
-void addressLines(Band& block, double w)
+// Under a block's first line (the holder's name, now bold): address, number and district, and
+// what follows them (the route code), captions over values as on the first line.
+void addressLine(Band& block, double w, std::vector<Captioned> after = {})
 {
     block.elements[1].style.setBold();
-    inlineField(block, 0, 8.3, 17, 135, u"ENDEREÇO:"_s, u"endereco"_s);
-    inlineField(block, 135, 8.3, 7, w - 135, u"N°:"_s, u"numero"_s);
-    inlineField(block, 0, 12.6, 17, 135, u"BAIRRO:"_s, u"bairro"_s);
+    std::vector<Captioned> items { { 0, 84, u"ENDEREÇO"_s, u"endereco"_s }, { 84, 14, u"N°"_s, u"numero"_s },
+        { 98, after.empty() ? 0.0 : 58.0, u"BAIRRO"_s, u"bairro"_s } };
+    items.insert(items.end(), after.begin(), after.end());
+    captionedLine(block, 8.3, w, items);
 }
 
 void finishBlocks(ReportLayout& layout)
@@ -69,7 +63,7 @@ ReportLayout collectorHoldersLayout()
     captionedLine(block, 0.5, w,
         { { 0, 80, u"TITULAR"_s, u"titular"_s }, { 80, 55, u"CIDADE"_s, u"cidade"_s },
             { 135, 20, u"VENCIMENTO"_s, u"vencimento"_s }, { 155, 0, u"COBRADOR"_s, u"cobrador"_s } });
-    addressLines(block, w);
+    addressLine(block, w);
     finishBlocks(layout);
     return layout;
 }
@@ -82,8 +76,7 @@ ReportLayout sellerHoldersLayout()
     captionedLine(block, 0.5, w,
         { { 0, 80, u"TITULAR"_s, u"titular"_s }, { 80, 55, u"CIDADE"_s, u"cidade"_s },
             { 135, 22, u"DT CONTRATO"_s, u"datacontrato"_s }, { 157, 0, u"VENDEDOR"_s, u"vendedor"_s } });
-    addressLines(block, w);
-    inlineField(block, 135, 12.6, 27, w - 135, u"CÓDIGO DE ROTA:"_s, u"codrota"_s);
+    addressLine(block, w, { { 156, 0, u"CÓDIGO DE ROTA"_s, u"codrota"_s } });
     layout.setFieldFormat(u"datacontrato"_s, u"dd/mm/yyyy"_s);
     finishBlocks(layout);
     return layout;

@@ -7,28 +7,28 @@ using namespace Qt::StringLiterals;
 namespace zova {
 namespace {
 
+// The holder's block: whole names and numbers on three lines of captions over values, the
+// names given the room of the first line and the telephones beside the address.
 void holderBlock(ReportLayout& layout, bool showPayment)
 {
     Band& band = layout.addGroupHeader(u"id"_s, 30.0, u"holder"_s);
     const double w = layout.page.contentRectMm().width();
     band.line(QPointF(0, 0.6), QPointF(w, 0.6), 0.3);
-    addCaptionedField(band, 0, 1.5, 26, u"CONTRATO"_s, u"contrato"_s);
-    addCaptionedField(band, 26, 1.5, 14, u"CÓD."_s, u"id"_s);
+    addCaptionedField(band, 0, 1.5, 24, u"CONTRATO"_s, u"contrato"_s);
+    addCaptionedField(band, 24, 1.5, 13, u"CÓD."_s, u"id"_s);
     band.elements.back().style.setBold();
-    addCaptionedField(band, 40, 1.5, 70, u"TITULAR"_s, u"titular"_s);
+    addCaptionedField(band, 37, 1.5, 82, u"TITULAR"_s, u"titular"_s);
     band.elements.back().style.setBold();
-    addCaptionedField(band, 110, 1.5, 36, u"COBRADOR"_s, u"cobrador"_s);
-    addCaptionedField(band, 146, 1.5, 22, u"TELEFONE"_s, u"telefone"_s);
-    addCaptionedField(band, 168, 1.5, w - 168, u"CELULAR"_s, u"celular"_s);
+    addCaptionedField(band, 119, 1.5, w - 119, u"COBRADOR"_s, u"cobrador"_s);
 
-    band.label(QRectF(0, 9.5, 17, 4), u"ENDEREÇO:"_s, kBlockCaption);
-    band.field(QRectF(17, 9.5, 128, 4), u"endereco"_s, kBlockValue);
-    band.label(QRectF(146, 9.5, 6, 4), u"Nº:"_s, kBlockCaption);
-    band.field(QRectF(152, 9.5, w - 152, 4), u"numero"_s, kBlockValue);
+    addCaptionedField(band, 0, 9.0, 104, u"ENDEREÇO"_s, u"endereco"_s);
+    addCaptionedField(band, 104, 9.0, 22, u"Nº"_s, u"numero"_s);
+    addCaptionedField(band, 126, 9.0, 32, u"TELEFONE"_s, u"telefone"_s);
+    addCaptionedField(band, 158, 9.0, w - 158, u"CELULAR"_s, u"celular"_s);
 
-    addCaptionedField(band, 0, 14, 70, u"CIDADE"_s, u"cidade"_s);
-    addCaptionedField(band, 70, 14, 76, u"BAIRRO"_s, u"bairro"_s);
-    addCaptionedField(band, 146, 14, w - 146, u"CÓDIGO DE ROTA"_s, u"codrota"_s);
+    addCaptionedField(band, 0, 16.5, 70, u"CIDADE"_s, u"cidade"_s);
+    addCaptionedField(band, 70, 16.5, 76, u"BAIRRO"_s, u"bairro"_s);
+    addCaptionedField(band, 146, 16.5, w - 146, u"CÓDIGO DE ROTA"_s, u"codrota"_s);
 
     const QColor fill(0xdd, 0xdd, 0xdd);
     const TextStyle head = TextStyle().size(7).setBold().align(Qt::AlignHCenter);
@@ -73,7 +73,8 @@ ReportLayout installmentsByHolderLayout(bool showPayment, const QString& totalCa
     addListingPageHeader(layout, u"RELATÓRIO DE ATRASADOS"_s);
     holderBlock(layout, showPayment);
     installmentLine(layout, showPayment);
-    addTotalLine(layout, BandKind::ColumnFooter, totalCaption);
+    // The grand total once, after the last holder: at each page's foot it read as that page's.
+    addTotalLine(layout, BandKind::Summary, totalCaption);
     addListingPageFooter(layout);
     layout.setFieldFormat(u"parcela_boleto"_s, u"00"_s);
     layout.setFieldFormat(u"valor_parcela_boleto"_s, u"R$##0.00"_s);
@@ -93,7 +94,7 @@ ReportLayout overdueTotalsLayout()
     addListingPageHeader(layout, u"RELATÓRIO DE TOTAL DE PARCELAS ATRASADAS"_s);
     addColumnCaptions(layout, BandKind::ColumnHeader, columns);
     addDetailLine(layout, columns, 4.5, 8.0);
-    addTotalLine(layout, BandKind::ColumnFooter, u"TOTAL A RECEBER:"_s);
+    addTotalLine(layout, BandKind::Summary, u"TOTAL A RECEBER:"_s);
     addListingPageFooter(layout);
     layout.setFieldFormat(u"valor"_s, u"R$##0.00"_s);
     return layout;

@@ -131,6 +131,15 @@ void drawPlainLine(
     layout.draw(&p, QPointF(x, y));
 }
 
+// An edit mask saved without its digits ("(  )    -    ", "  .   -   ") holds nothing: it prints
+// as an empty field, not as its punctuation.
+QString withoutEmptyMask(const QString& text)
+{
+    const bool onlyMask = std::all_of(text.begin(), text.end(),
+        [](QChar c) { return c.isSpace() || c == u'(' || c == u')' || c == u'-' || c == u'.' || c == u'/'; });
+    return onlyMask ? QString() : text;
+}
+
 void drawText(QPainter& p, const QRectF& box, const QString& text, const TextStyle& style)
 {
     if (style.background.isValid())
@@ -380,8 +389,8 @@ QString ReportDocument::elementText(const Element& e, int row, int page) const
     case ElementKind::QrCode:
         if (e.field.isEmpty())
             return e.text;
-        return formatField(
-            m_rows, row, e.field, e.format.isEmpty() ? m_layout.fieldFormat(e.field) : e.format);
+        return withoutEmptyMask(
+            formatField(m_rows, row, e.field, e.format.isEmpty() ? m_layout.fieldFormat(e.field) : e.format));
     case ElementKind::System: {
         QString text = e.text;
         text.replace(u"{page}"_s, QString::number(page + 1));

@@ -50,9 +50,10 @@ void addFeeLabels(Band& band, bool pix)
     const TextStyle bold = TextStyle().size(8).setBold();
     band.label(QRectF(40.2, 27.5, 25.0, 3.6), u"ADESÃO"_s, bold).named(u"adesao1"_s).hidden();
     band.label(QRectF(135.5, 27.3, 24.4, 3.6), u"ADESÃO"_s, bold).named(u"adesao2"_s).hidden();
-    // Centred where the bars would be.
+    // On the payment part centred where the bars would be; on the counterfoil at the top of the
+    // receiver's box, clear of the line the receiver signs on.
     const TextStyle centred = TextStyle().size(9).setBold().align(Qt::AlignHCenter);
-    band.label(QRectF(1.1, 55.6, 90.4, 4.2), u"PARCELA ÚNICA DE ADESÃO"_s, centred)
+    band.label(QRectF(1.1, 50.7, 90.4, 3.4), u"PARCELA ÚNICA DE ADESÃO"_s, TextStyle(centred).size(8))
         .named(u"unica1"_s)
         .hidden();
     const QRectF paymentBox

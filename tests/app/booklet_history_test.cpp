@@ -77,7 +77,7 @@ TEST_F(BookletHistoryTest, ListsThePaidInstallmentsOfTwoSettledBookletsAndALateP
     ASSERT_EQ(pdfs.written().size(), 1);
     const QString text = pdfPages(pdfs.last()).join(u'\n');
     EXPECT_TRUE(text.contains(u"HISTÓRICO DE CARNÊS"_s));
-    EXPECT_TRUE(text.contains(QRegularExpression(u"TITULAR: +TITULAR 7 +CÓDIGO: +0007"_s)));
+    EXPECT_TRUE(text.contains(QRegularExpression(u"TITULAR +TITULAR 7 +CÓDIGO +0007"_s)));
     EXPECT_TRUE(text.contains(
         QRegularExpression(u"03 +R\\$40,00 +10/03/2025 +03/02/2026 +PAGO +SANT'ANA +SP +PIX"_s)))
         << text.toStdString();

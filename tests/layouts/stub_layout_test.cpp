@@ -152,6 +152,11 @@ TEST(StubLayout, EnrolmentFeeStubsShowTheirLabelsAndNoBars)
     }
     EXPECT_EQ(test::pdfPages(path).front().count(u"PARCELA ÚNICA DE ADESÃO"_s), 4);
     EXPECT_EQ(symbols(path, 1), QStringList());
+    // The receiver signs above the counterfoil's line (61.6 mm into the stub): nothing printed there.
+    const QString signature = test::runTool(u"pdftotext"_s,
+        { u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-x"_s, u"34"_s, u"-y"_s, u"155"_s, u"-W"_s, u"264"_s, u"-H"_s,
+            u"22"_s, path, u"-"_s });
+    EXPECT_TRUE(signature.trimmed().isEmpty()) << signature.toStdString();
 }
 
 TEST(StubLayout, EmptyOrNullBarcodePrintsNoBarsAndTheRestOfTheStub)

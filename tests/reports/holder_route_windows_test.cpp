@@ -103,7 +103,10 @@ TEST_F(HolderRouteTest, CollectorListNeedsACollectorAndListsOnlyItsActiveHolders
     EXPECT_TRUE(text.contains(u"TITULARES DO COBRADOR - COBRADOR: PEDRO - CIDADE: SANT'ANA"_s));
     EXPECT_TRUE(text.contains(QRegularExpression(u"TITULAR +CIDADE +VENCIMENTO +COBRADOR"_s)));
     EXPECT_TRUE(text.contains(QRegularExpression(u"ANA +SANT'ANA +05 +PEDRO"_s)));
-    EXPECT_TRUE(text.contains(QRegularExpression(u"ENDEREÇO: +RUA DAS FLORES +N°: +12"_s)));
+    // Captions over values, as the report names them.
+    EXPECT_TRUE(text.contains(QRegularExpression(u"ENDEREÇO +N° +BAIRRO\n"_s))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(u"RUA DAS FLORES +12\\b"_s)));
+    EXPECT_FALSE(text.contains(QRegularExpression(u"(ENDEREÇO|N°|BAIRRO):"_s)));
     EXPECT_FALSE(text.contains(u"CARLOS"_s));
     EXPECT_TRUE(text.contains(u"Funeraria - TITULARES DO COBRADOR"_s));
 }
@@ -128,7 +131,9 @@ TEST_F(HolderRouteTest, SellerListTakesTheContractPeriodAndNeedsASeller)
     EXPECT_TRUE(text.contains(u"TITULARES DO VENDEDOR - VENDEDOR: JOAO"_s));
     EXPECT_FALSE(text.contains(u"CIDADE: "_s));
     EXPECT_TRUE(text.contains(QRegularExpression(u"CARLOS +ARARAS +10/01/2024 +JOAO"_s)));
-    EXPECT_TRUE(text.contains(QRegularExpression(u"CÓDIGO DE ROTA: +R1"_s)));
+    EXPECT_TRUE(text.contains(QRegularExpression(u"ENDEREÇO +N° +BAIRRO +CÓDIGO DE ROTA\n"_s)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(u" R1\n"_s)));
 }
 
 TEST_F(HolderRouteTest, BookletsOfTheYearListEachActiveHolderWithAnOpenInstallmentOnce)
