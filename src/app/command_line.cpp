@@ -58,7 +58,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     return line;
 }
 
-QString helpText(const QStringList& iniFiles, const QString& dataFolder, const QStringList& searched)
+QString helpText(const QStringList& iniFiles, const QString& dataFolder, const QStringList& searched,
+    const QString& officeFolder)
 {
     QString text = u"Uso: zova [opções]\n\n"
                    "ZOVA %1 — gestão de planos de assistência funeral.\n\n"
@@ -79,6 +80,11 @@ QString helpText(const QStringList& iniFiles, const QString& dataFolder, const Q
         text += u"\nArquivos do programa (Botoes, artes, Contrato) não encontrados; procurados em:\n"_s;
         for (const QString& folder : searched)
             text += u"  "_s + folder + u'\n';
+    }
+    if (!officeFolder.isEmpty()) {
+        text += u"\nArquivos do escritório (modelos de contrato em Contrato, contratos gerados em "
+                "Contrato/Gerados): "_s
+            + officeFolder + u'\n';
     }
     text += u"\nCódigos de saída:\n"
             "  0  o programa terminou normalmente (também após --help e --version);\n"
@@ -102,7 +108,8 @@ int answerCommandLine(const CommandLine& line)
 {
     switch (line.action) {
     case CommandLine::Action::Help:
-        print(stdout, helpText(iniCandidates(), dataFolderOf(u"Botoes"_s), dataFolderCandidates()));
+        print(stdout,
+            helpText(iniCandidates(), dataFolderOf(u"Botoes"_s), dataFolderCandidates(), officeDataFolder()));
         return kExitOk;
     case CommandLine::Action::Version:
         print(stdout, versionText());

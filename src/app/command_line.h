@@ -27,7 +27,8 @@ inline constexpr int kExitNotOffice = 6; // tables, but not the office's whole s
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // `dataFolder`: where the program's files were found (empty: nowhere among `searched`).
-QString helpText(const QStringList& iniFiles, const QString& dataFolder, const QStringList& searched);
+QString helpText(const QStringList& iniFiles, const QString& dataFolder, const QStringList& searched,
+    const QString& officeFolder = {});
 QString versionText();
 
 // Prints the answer for Help, Version and Error (errors to stderr) and returns the exit code.

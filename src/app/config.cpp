@@ -20,11 +20,6 @@ ConnectionParams connectionParams(const PathIni& ini)
     return p;
 }
 
-QString programFolder(const PathIni& ini)
-{
-    return QFileInfo(ini.filePath()).absolutePath();
-}
-
 QString ipEchoUrl(const PathIni& ini)
 {
     const QString url = ini.value(u"Internet"_s, u"PaginaIP"_s).trimmed();

@@ -164,8 +164,7 @@ QWidget* MainWindow::buildSearchBar()
     m_exit->setShortcut(QKeySequence());
     connect(m_exit, &QPushButton::clicked, this, [this] { sair(); });
     h->addWidget(m_exit);
-    m_navigator
-        = new RecordNavigator(QFileInfo(m_session.ini().filePath()).absolutePath() + u"/Botoes"_s, bar);
+    m_navigator = new RecordNavigator(bar); // pictures from the program's data, as every navigator
     h->addWidget(m_navigator);
 
     m_searchGroup = new QGroupBox(u"LOCALIZAR TITULAR "_s);

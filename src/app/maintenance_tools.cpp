@@ -81,7 +81,7 @@ void runImport(MainWindow& main, void (*tool)(Connection&, const ImportProgress&
 SupportHooks systemHooks()
 {
     return { launchDetached,
-        [](const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); } };
+        [](const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }, {} };
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/database_dump.h"
+#include "core/data_folders.h"
 #include "core/path_ini.h"
 #include "net/ftp_client.h"
 #include "net/ftp_settings.h"
@@ -109,7 +110,7 @@ bool runOnlineBackup(Session& session, const ConnectionParams& params, const Bac
         // An office without an FTP server keeps its backups here only.
         uploads = !session.ini().value(u"FTP"_s, u"Host"_s).trimmed().isEmpty();
         const FtpSettings ftp = uploads ? ftpSettingsFromIni(session.ini()) : FtpSettings {};
-        const QString tools = programFolder(session.ini());
+        const QString tools = executableFolder();
         panel.show(u"Gerando Backup..."_s);
         runOffGuiThread([&] { dumpDatabase(params, names.localFile, tools); }, input);
         if (uploads) {

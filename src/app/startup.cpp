@@ -5,11 +5,14 @@
 #include "app/message_window.h"
 #include "app/remote_office.h"
 #include "app/workstations.h"
+#include "core/data_folders.h"
 #include "core/dates.h"
 #include "db/schema.h"
 #include "ui/session.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -203,9 +206,15 @@ QString Startup::hostLabelText() const
         + u" - DATABASE USER: "_s + ini.value(u"Conexao"_s, u"User_Name"_s).trimmed().toUpper();
 }
 
+QString Startup::programFolder() const
+{
+    return m_steps.programFolder.isEmpty() ? executableFolder() : m_steps.programFolder;
+}
+
+// Downloaded, so kept where the program may write: Path.ini's folder may be /etc/xdg/zova.
 QString Startup::messageFilePath() const
 {
-    return programFolder(m_session.ini()) + u"/mensagem.txt"_s;
+    return officeDataFolder() + u"/mensagem.txt"_s;
 }
 
 void Startup::ConectaFTP()
@@ -213,6 +222,7 @@ void Startup::ConectaFTP()
     const QString folder = u"/"_s + m_session.ini().value(u"Empresa"_s, u"Fantasia"_s) + u"/"_s;
     m_updateFlag = 0;
     const QString local = messageFilePath();
+    QDir().mkpath(QFileInfo(local).absolutePath());
     if (QFile::exists(local))
         QFile::remove(local);
     if (!ftpConfigured(m_session.ini())) {
@@ -269,7 +279,7 @@ bool Startup::offerUpdate()
             u"O Sistema encontrou uma atualização e deverá ser fechado para que a mesma inicie.\rNão se "
             "preocupe, cuidaremos de tudo para você.\rDeseja continuar com a atualização?\r\r"_s))
         return true;
-    const QString updater = updaterPath(programFolder(m_session.ini()));
+    const QString updater = updaterPath(programFolder());
     if (!QFile::exists(updater)) {
         m_session.dialogs().error(
             u"Erro"_s, u"Atualizador não localizado. Entre em contao com o desenvolvedor."_s);

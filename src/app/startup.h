@@ -27,6 +27,8 @@ public:
         std::function<bool(const QString& program)> launch;
         // Right after a new office's database was created: asks for its first operator.
         std::function<void()> firstOperator;
+        // Where the updater is looked for; the program's own folder when empty.
+        QString programFolder;
     };
 
     Startup(Session& session, RemoteOffice& remote, MainWindow& main, Steps steps);
@@ -54,6 +56,7 @@ public:
 
 private:
     void placeWindow();
+    QString programFolder() const;
 
     Session& m_session;
     RemoteOffice& m_remote;

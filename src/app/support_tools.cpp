@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/remote_office.h"
 #include "app/startup.h"
+#include "core/data_folders.h"
 #include "ui/session.h"
 
 #include <QApplication>
@@ -18,6 +19,13 @@ namespace {
 QString folderOf(const QString& configured)
 {
     return QDir::fromNativeSeparators(configured.trimmed());
+}
+} // namespace
+
+namespace {
+QString programFolderOf(const SupportHooks& hooks)
+{
+    return hooks.programFolder.isEmpty() ? executableFolder() : hooks.programFolder;
 }
 } // namespace
 
@@ -37,7 +45,7 @@ bool verificarAtualizacoes(MainWindow& main, const SupportHooks& hooks)
             u"O Sistema deverá ser fechado para que a atualização (caso exista) se inicie. Não se preocupe, "
             "cuidaremos de tudo para você. Deseja fechar o Sistema e verificar atualizações?\r\r"_s))
         return false;
-    const QString updater = updaterPath(programFolder(session.ini()));
+    const QString updater = updaterPath(programFolderOf(hooks));
     if (!QFile::exists(updater)) {
         session.dialogs().error(
             u"Erro"_s, u"Atualizador não localizado. Entre em contao com o desenvolvedor.\r\r"_s);
@@ -87,7 +95,7 @@ bool testarConexao(MainWindow& main, RemoteOffice& remote)
 
 void fichaDeServicos(Session& session, const SupportHooks& hooks)
 {
-    const QString program = servicesProgramPath(programFolder(session.ini()));
+    const QString program = servicesProgramPath(programFolderOf(hooks));
     if (!QFile::exists(program)) {
         session.dialogs().error(u"Erro"_s,
             u"Arquivo de origem não localizado. Efetue nova tentiva, caso o erro persista entre em contao "

@@ -13,6 +13,7 @@ class Session;
 struct SupportHooks {
     std::function<bool(const QString& program)> launch; // starts a program, not waited for
     std::function<bool(const QString& folder)> openFolder; // the system's file manager
+    QString programFolder; // where the updater and "Servicos" are; the program's own when empty
 };
 
 // "Verificar Atualizações": asks, then leaves the program for the updater (or ends it when the

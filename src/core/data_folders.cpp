@@ -17,6 +17,8 @@ QString programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+constexpr char kOfficeDataVariable[] = "ZOVA_DATA_DIR";
+
 void appendOnce(QStringList& list, const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
@@ -68,6 +70,20 @@ QString dataFolderHolding(const QString& relative)
 {
     const QString folder = dataFolderOf(relative);
     return folder.isEmpty() ? programFolder() : folder;
+}
+
+QString executableFolder()
+{
+    return programFolder();
+}
+
+QString officeDataFolder()
+{
+    const QString chosen = qEnvironmentVariable(kOfficeDataVariable);
+    if (!chosen.isEmpty())
+        return QDir::cleanPath(QDir(chosen).absolutePath());
+    return QDir::cleanPath(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(u"zova"_s));
 }
 
 QStringList iniCandidates(const QString& programFolder)

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -70,6 +71,31 @@ bool printWithOffice(const QString& program, const QString& document, QWidget* p
 
 } // namespace
 
+bool desktopHasProgramFor(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop opener starts whether or not anything can open the file, and then fails out of
+    // sight: ask the desktop's own table for the file's kind first. Without the tool, tell nothing.
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString query = QStandardPaths::findExecutable(u"xdg-mime"_s);
+    if (query.isEmpty())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess process;
+    process.start(query, { u"query"_s, u"default"_s, type });
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return true;
+    }
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 QString findOfficeProgram()
 {
     for (const QString& name : { u"soffice"_s, u"libreoffice"_s }) {
@@ -90,7 +116,9 @@ QString findOfficeProgram()
 DocumentDesktop DocumentDesktop::system(Dialogs& dialogs)
 {
     DocumentDesktop d;
-    d.open = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    d.open = [](const QString& path) {
+        return desktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     d.officeProgram = findOfficeProgram;
     d.print = [&dialogs](const QString& document, QWidget* parent) {
         const QString program = findOfficeProgram();

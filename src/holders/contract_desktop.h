@@ -22,6 +22,10 @@ struct DocumentDesktop {
     static DocumentDesktop system(Dialogs& dialogs);
 };
 
+// Whether the desktop names a program for the kind of `path` (on Linux, xdg-mime's default);
+// true where that cannot be asked.
+bool desktopHasProgramFor(const QString& path);
+
 // "soffice" (or "libreoffice") on the search path, or empty.
 QString findOfficeProgram();
 

@@ -64,30 +64,21 @@ QString safeFileName(const QString& name)
     return out;
 }
 
-QString contractTemplatePath(const QString& programFolder, const QString& plano)
+QString contractTemplatePath(const QString& officeFolder, const QString& plano)
 {
-    return QDir(programFolder).filePath(u"Contrato/"_s + safeFileName(plano) + u".docx"_s);
+    return QDir(officeFolder).filePath(u"Contrato/"_s + safeFileName(plano) + u".docx"_s);
 }
 
-QString findContractTemplate(const QString& programFolder, const QString& plano)
+QString generatedContractsFolder(const QString& officeFolder)
 {
-    const QString own = contractTemplatePath(programFolder, plano);
-    if (QFileInfo::exists(own))
-        return own;
-    const QString shipped = findDataPath(u"Contrato/"_s + safeFileName(plano) + u".docx"_s);
-    return shipped.isEmpty() ? own : shipped;
+    return QDir(officeFolder).filePath(u"Contrato/Gerados"_s);
 }
 
-QString generatedContractsFolder(const QString& programFolder)
-{
-    return QDir(programFolder).filePath(u"Contrato/Gerados"_s);
-}
-
-QString generatedContractPath(const QString& programFolder, const ContractHolder& h)
+QString generatedContractPath(const QString& officeFolder, const ContractHolder& h)
 {
     const QString name = safeFileName(h.titular) + u"("_s + QString::number(h.id).rightJustified(4, u'0')
         + u")-"_s + safeFileName(h.plano) + u".docx"_s;
-    return generatedContractsFolder(programFolder) + u'/' + name;
+    return generatedContractsFolder(officeFolder) + u'/' + name;
 }
 
 } // namespace zova

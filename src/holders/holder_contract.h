@@ -41,13 +41,13 @@ ContractFill contractFill(const ContractHolder& holder);
 // ("/", "\", ":", "*", "?", quotes, "<", ">", "|", control characters) become "-"; accents stay.
 QString safeFileName(const QString& name);
 
-// Where the contract files live, under the office's folder (the one of Path.ini).
-QString contractTemplatePath(const QString& programFolder, const QString& plano);
-// The office's own template of the plan, else one that came with the program (beside it or in
-// its installed data folder); the office's path when neither exists.
-QString findContractTemplate(const QString& programFolder, const QString& plano);
-QString generatedContractsFolder(const QString& programFolder);
+// The contract files of the office's folder (officeDataFolder): its own template of each plan,
+// Contrato/<plano>.docx, and the generated contracts, Contrato/Gerados. The samples that come
+// with the program are never taken for a plan's template: an office whose plan shares a sample's
+// name would print the sample's clauses.
+QString contractTemplatePath(const QString& officeFolder, const QString& plano);
+QString generatedContractsFolder(const QString& officeFolder);
 // Gerados/<titular>(<id 0000>)-<plano>.docx
-QString generatedContractPath(const QString& programFolder, const ContractHolder& holder);
+QString generatedContractPath(const QString& officeFolder, const ContractHolder& holder);
 
 } // namespace zova

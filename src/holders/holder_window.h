@@ -157,7 +157,7 @@ private:
 
     // holder_window_documents.cpp
     void buildMenu();
-    QString programFolder() const;
+    QString officeFolder() const;
     ContractHolder contractHolder() const;
     void printContract(const QString& document);
     void present(const ReportDocument& document);

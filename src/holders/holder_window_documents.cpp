@@ -1,6 +1,7 @@
 // The holder's documents: the printing menu, the contract and its folder.
 #include "holders/holder_window.h"
 
+#include "core/data_folders.h"
 #include "db/db_error.h"
 #include "holders/dependents_panel.h"
 #include "holders/holder_contract.h"
@@ -36,9 +37,9 @@ struct WaitCursor {
 
 } // namespace
 
-QString HolderWindow::programFolder() const
+QString HolderWindow::officeFolder() const
 {
-    return QFileInfo(m_session.ini().filePath()).absolutePath();
+    return officeDataFolder();
 }
 
 void HolderWindow::buildMenu()
@@ -100,9 +101,9 @@ void HolderWindow::ImprimeContrato()
             u"Deseja prosseguir com geração de Contrato do(a) Titular: \""_s + titular + u"\"?\r\r"_s))
         return;
     const ContractHolder holder = contractHolder();
-    const QString folder = programFolder();
+    const QString folder = officeFolder();
     const QString output = generatedContractPath(folder, holder);
-    const QString model = findContractTemplate(folder, holder.plano);
+    const QString model = contractTemplatePath(folder, holder.plano);
     {
         const WaitCursor wait;
         QDir().mkpath(generatedContractsFolder(folder));
@@ -127,8 +128,13 @@ void HolderWindow::ImprimeContrato()
         u"Contrato gerado para o(a) Titular: \""_s + titular + u"\".\rContrato salvo em: \""_s
             + QDir::toNativeSeparators(output) + u"\".\r\r\r"_s);
     if (dialogs.question(
-            u"Confirmação"_s, u"Deseja abrir o Contrato do(a) Titular: \""_s + titular + u"\"?\r\r"_s))
-        m_hooks.desktop.open(output);
+            u"Confirmação"_s, u"Deseja abrir o Contrato do(a) Titular: \""_s + titular + u"\"?\r\r"_s)
+        && !m_hooks.desktop.open(output)) {
+        dialogs.warning(u"Atenção"_s,
+            u"Nenhum programa deste computador abre o contrato (documento .docx).\rEle foi salvo na pasta: \""_s
+                + QDir::toNativeSeparators(generatedContractsFolder(folder))
+                + u"\".\rInstale um editor de textos (como o LibreOffice Writer) para abri-lo.\r\r"_s);
+    }
 }
 
 void HolderWindow::printContract(const QString& document)
@@ -215,9 +221,13 @@ OfficeArt HolderWindow::officeArt() const
 
 void HolderWindow::abrirPasta()
 {
-    const QString folder = generatedContractsFolder(programFolder());
+    const QString folder = generatedContractsFolder(officeFolder());
     QDir().mkpath(folder);
-    m_hooks.desktop.open(folder);
+    if (!m_hooks.desktop.open(folder)) {
+        m_session.dialogs().warning(u"Atenção"_s,
+            u"Não foi possível abrir a pasta dos contratos gerados: \""_s + QDir::toNativeSeparators(folder)
+                + u"\".\r\r"_s);
+    }
 }
 
 } // namespace zova

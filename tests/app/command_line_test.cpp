@@ -38,9 +38,14 @@ TEST(CommandLine, ReadsWhatTheLineAsks)
 TEST(CommandLine, HelpSaysWhereThingsAreAndHowItEnds)
 {
     const QStringList inis { u"/usr/bin/Path.ini"_s, u"/home/op/.config/zova/Path.ini"_s };
-    const QString found = zova::helpText(inis, u"/usr/share/zova"_s, { u"/usr/bin"_s, u"/usr/share/zova"_s });
+    const QString found = zova::helpText(
+        inis, u"/usr/share/zova"_s, { u"/usr/bin"_s, u"/usr/share/zova"_s }, u"/home/op/.local/share/zova"_s);
     for (const QString& text : { u"--ini <arquivo>"_s, u"--version"_s, inis[0], inis[1],
-             u"Arquivos do programa (Botoes, artes, Contrato): /usr/share/zova"_s, u"2  opção inválida"_s })
+             u"Arquivos do programa (Botoes, artes, Contrato): /usr/share/zova"_s,
+             u"Arquivos do escritório (modelos de contrato em Contrato, contratos gerados em "
+             u"Contrato/Gerados): "
+             u"/home/op/.local/share/zova"_s,
+             u"2  opção inválida"_s })
         EXPECT_TRUE(found.contains(text)) << text.toStdString();
 
     const QString missing = zova::helpText(inis, {}, { u"/usr/bin"_s, u"/usr/share/zova"_s });

@@ -56,7 +56,9 @@ protected:
     {
         DbTest::SetUp();
         writeIni(db().params().port);
+        qputenv("ZOVA_DATA_DIR", office.path().toUtf8());
     }
+    void TearDown() override { qunsetenv("ZOVA_DATA_DIR"); }
 
     void writeIni(unsigned port, const QString& database = {})
     {
@@ -75,7 +77,7 @@ protected:
 
     Startup::Steps steps()
     {
-        return { {},
+        Startup::Steps s { {},
             [this](const QString& lastAccess, const QString& host) {
                 logins << lastAccess + u" | "_s + host;
                 return loginAccepted;
@@ -85,7 +87,8 @@ protected:
                 launched << program;
                 return true;
             },
-            [this] { logins << u"PRIMEIRO USUÁRIO"_s; } };
+            [this] { logins << u"PRIMEIRO USUÁRIO"_s; }, programDir.path() };
+        return s;
     }
 
     QString messageShown()
@@ -94,6 +97,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir office; // where the program writes: not Path.ini's folder
+    QTemporaryDir programDir; // the program's own folder
     PathIni ini { dir.filePath(u"Path.ini"_s) };
     FixedClock clock { QDateTime(QDate(2024, 5, 17), QTime(9, 30)) };
     ScriptedDialogs dialogs;
@@ -293,17 +298,21 @@ TEST_F(StartupTest, UpdatePromptAnswers)
     EXPECT_TRUE(s.offerUpdate());
     EXPECT_EQ(dialogs.last().caption, u"Verificar Atualizações"_s);
 
-    dialogs.answer(true); // Yes without the updater: its error, then the end
+    // Yes without the updater: its error, then the end. One beside Path.ini is not the program's.
+    QFile besideIni(updaterPath(dir.path()));
+    ASSERT_TRUE(besideIni.open(QIODevice::WriteOnly));
+    besideIni.close();
+    dialogs.answer(true);
     EXPECT_FALSE(s.offerUpdate());
     EXPECT_EQ(dialogs.last().text, u"Atualizador não localizado. Entre em contao com o desenvolvedor."_s);
     EXPECT_TRUE(launched.isEmpty());
 
-    QFile updater(updaterPath(dir.path()));
+    QFile updater(updaterPath(programDir.path()));
     ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
     updater.close();
     dialogs.answer(true);
     EXPECT_FALSE(s.offerUpdate());
-    EXPECT_EQ(launched, QStringList { updaterPath(dir.path()) });
+    EXPECT_EQ(launched, QStringList { updaterPath(programDir.path()) });
 }
 
 TEST_F(StartupTest, FailedFtpVisitGoesOnWithTheServerMarkedRed)

@@ -95,7 +95,8 @@ TEST_F(SupportToolsTest, UpdaterAnsweredNoAndMissingProgramsLeaveThingsAsTheyAre
         [&](const QString& f) {
             launched << f;
             return true;
-        } };
+        },
+        {} };
     dialogs.answer(false);
     EXPECT_FALSE(verificarAtualizacoes(main, hooks));
     EXPECT_FALSE(main.isLeaving());

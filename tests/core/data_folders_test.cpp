@@ -1,7 +1,9 @@
 #include "core/data_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,21 @@ TEST(DataFolders, TheProgramFolderComesFirstThenTheInstalledDataFolder)
     const QStringList inis = zova::iniCandidates(u"/opt/x/bin"_s);
     EXPECT_EQ(inis.first(), u"/opt/x/bin/Path.ini"_s);
     EXPECT_TRUE(inis.last().endsWith(u"/zova/Path.ini"_s)) << inis.join(u' ').toStdString();
+}
+
+// What the program writes and what the office adds go to a folder of the user's, never to the
+// program's or Path.ini's (an upgrade or /etc/xdg would take them); ZOVA_DATA_DIR chooses another.
+TEST(DataFolders, TheOfficeFolderIsTheUsersOwnUnlessChosen)
+{
+    qunsetenv("ZOVA_DATA_DIR");
+    EXPECT_EQ(zova::officeDataFolder(),
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/zova"_s));
+    EXPECT_NE(zova::officeDataFolder(), zova::executableFolder());
+    QTemporaryDir chosen;
+    qputenv("ZOVA_DATA_DIR", chosen.path().toUtf8());
+    EXPECT_EQ(zova::officeDataFolder(), QDir::cleanPath(chosen.path()));
+    qunsetenv("ZOVA_DATA_DIR");
+    EXPECT_EQ(zova::executableFolder(), QCoreApplication::applicationDirPath());
 }
 
 TEST(DataFolders, TheFirstFolderHoldingTheFileWins)

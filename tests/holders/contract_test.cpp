@@ -1,3 +1,4 @@
+#include "core/data_folders.h"
 #include "holders/contract_desktop.h"
 #include "holders/contract_document.h"
 #include "holders/holder_contract.h"
@@ -77,12 +78,19 @@ protected:
         insertHolder({ .id = 42, .titular = u"ANA D'ÁVILA & FILHOS/ME"_s, .cpf = u"529.982.247-25"_s });
         conn().exec(u"update clientes set vencimento = '5' where id = 42"_s);
         insertHolder({ .id = 7, .titular = u"PEDRO PRATA"_s, .planId = 2, .planName = u"PLANO PRATA"_s });
-        QDir(dir.path()).mkpath(u"Contrato"_s);
+        // The office's folder is not Path.ini's: that one may be /etc/xdg/zova.
+        qputenv("ZOVA_DATA_DIR", office.path().toUtf8());
+        QDir(office.path()).mkpath(u"Contrato"_s);
         runPython(kMakeTemplate, { templatePath() });
     }
+    void TearDown() override
+    {
+        qunsetenv("ZOVA_DATA_DIR");
+        HolderTest::TearDown();
+    }
 
-    QString templatePath() const { return dir.filePath(u"Contrato/PLANO OURO.docx"_s); }
-    QString gerados() const { return dir.filePath(u"Contrato/Gerados"_s); }
+    QString templatePath() const { return office.filePath(u"Contrato/PLANO OURO.docx"_s); }
+    QString gerados() const { return office.filePath(u"Contrato/Gerados"_s); }
     QStringList generatedFiles() const
     {
         return QDir(gerados()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -94,9 +102,9 @@ protected:
         hooks.selectedHolder = id;
         hooks.desktop.open = [this](const QString& path) {
             opened << path;
-            return true;
+            return opens;
         };
-        hooks.desktop.officeProgram = [this] { return office; };
+        hooks.desktop.officeProgram = [this] { return officeProgram; };
         hooks.desktop.print = [this](const QString& path, QWidget*) {
             printed << path;
             return true;
@@ -118,7 +126,9 @@ protected:
         return QJsonDocument::fromJson(runPython(kReadDocument, { path })).array();
     }
 
-    QString office;
+    QTemporaryDir office;
+    QString officeProgram;
+    bool opens = true;
     QStringList opened;
     QStringList printed;
 };
@@ -180,8 +190,17 @@ TEST_F(ContractTest, SecondGenerationOverwritesAndNoDependentsIsSaid)
 
 TEST_F(ContractTest, MissingOrCorruptTemplateGivesItsMessageAndLeavesNoFile)
 {
-    auto w = open(7); // PLANO PRATA has no template
+    // The program's sample of a plan of that name, where the program's data is looked for, is not
+    // the office's contract.
+    QTemporaryDir system;
+    QDir(system.path()).mkpath(u"zova/Contrato"_s);
+    QFile::copy(templatePath(), system.filePath(u"zova/Contrato/PLANO PRATA.docx"_s));
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", system.path().toUtf8());
+    ASSERT_FALSE(findDataPath(u"Contrato/PLANO PRATA.docx"_s).isEmpty());
+    auto w = open(7); // PLANO PRATA has no template of the office
     generate(*w);
+    qputenv("XDG_DATA_DIRS", dataDirs);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.last().caption, u"Erro ao Salvar"_s);
     EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
@@ -220,7 +239,7 @@ TEST_F(ContractTest, DecliningKeepsNothingAndPrintingNeedsTheOfficeSuite)
     EXPECT_EQ(dialogs.shown()[3].caption, u"Sucesso"_s);
     EXPECT_TRUE(printed.isEmpty());
 
-    office = u"/usr/bin/soffice"_s;
+    officeProgram = u"/usr/bin/soffice"_s;
     dialogs.clear();
     generate(*w, true);
     EXPECT_EQ(printed, QStringList { gerados() + u'/' + kOutput });
@@ -246,6 +265,49 @@ TEST(ContractOffice, FoundInProgramFilesOffThePath)
     qputenv("PATH", path);
     qunsetenv("ProgramFiles");
     EXPECT_EQ(QFileInfo(found), QFileInfo(soffice));
+}
+
+// "Sim, abrir" where nothing opens a .docx, and "Abrir Pasta" where nothing opens a folder: said,
+// with the folder the contract is in.
+TEST_F(ContractTest, NothingToOpenTheContractWithIsSaidWithItsFolder)
+{
+    opens = false;
+    auto w = open(42);
+    generate(*w, false, true);
+    ASSERT_EQ(dialogs.shown().size(), 5u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(opened, QStringList { gerados() + u'/' + kOutput });
+    EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
+    EXPECT_EQ(dialogs.last().text,
+        u"Nenhum programa deste computador abre o contrato (documento .docx).\rEle foi salvo na pasta: \""_s
+            + QDir::toNativeSeparators(gerados())
+            + u"\".\rInstale um editor de textos (como o LibreOffice Writer) para abri-lo.\r\r"_s);
+
+    dialogs.clear();
+    w->abrirPasta();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains(QDir::toNativeSeparators(gerados())))
+        << dialogs.last().text.toStdString();
+}
+
+// Where the desktop names no program for .docx, the desktop opener is not started and says so.
+TEST(ContractDesktop, NoProgramForTheKindOfFileMeansNotOpened)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the desktop's table of programs is asked on Linux only";
+#endif
+    QTemporaryDir bin;
+    const QString tool = bin.filePath(u"xdg-mime"_s);
+    for (const auto& [answer, expected] : { std::pair { "", false }, std::pair { "writer.desktop", true } }) {
+        QFile f(tool);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("#!/bin/sh\necho ") + answer + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ":" + path);
+        EXPECT_EQ(desktopHasProgramFor(bin.filePath(u"contrato.docx"_s)), expected) << answer;
+        qputenv("PATH", path);
+    }
 }
 
 TEST(ContractValues, FileNamesDatesAndValuesThatLookLikeTags)
