@@ -2,8 +2,10 @@
 
 #include "app/first_operator_dialog.h"
 #include "app/operator_accounts.h"
+#include "core/data_folders.h"
 #include "db/connection.h"
 #include "ui/enter_as_tab.h"
+#include "ui/field_helpers.h"
 #include "ui/session.h"
 #include "ui/title_band.h"
 
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSysInfo>
@@ -67,25 +68,7 @@ QString remoteSupportProgram(const QString& programFolder)
 
 namespace {
 
-// Shows each password character as "#". A style hint rather than a style sheet: the hint of a
-// widget's own sheet is lost under the application's sheet.
-class HashPasswordStyle final : public QProxyStyle {
-public:
-    explicit HashPasswordStyle(QObject* owner)
-        : QProxyStyle(QApplication::style()->name())
-    {
-        setParent(owner);
-    }
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-        QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'#';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-QPushButton* makeButton(const QString& text, QWidget* parent)
+QPushButton* loginButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     // Enter belongs to the fields (next field), never to a default button.
@@ -117,8 +100,7 @@ LoginWindow::LoginWindow(Session& session, LoginHooks hooks, QWidget* parent)
 
     m_login = new QLineEdit(this);
     m_password = new QLineEdit(this);
-    m_password->setStyle(new HashPasswordStyle(m_password));
-    m_password->setEchoMode(QLineEdit::Password);
+    maskPassword(m_password, u'#');
     for (QLineEdit* field : { m_login, m_password })
         field->setMinimumWidth(180);
 
@@ -142,10 +124,10 @@ LoginWindow::LoginWindow(Session& session, LoginHooks hooks, QWidget* parent)
     m_verifying->setSizePolicy(keepSpace);
     m_verifying->hide();
 
-    m_padrao = makeButton(u"&Padrão"_s, this);
-    m_cancelar = makeButton(u"&Cancelar"_s, this);
-    m_suporte = makeButton(u"SUPORTE"_s, this);
-    m_primeiro = makeButton(u"Cadastrar Primeiro &Usuário"_s, this);
+    m_padrao = loginButton(u"&Padrão"_s, this);
+    m_cancelar = loginButton(u"&Cancelar"_s, this);
+    m_suporte = loginButton(u"SUPORTE"_s, this);
+    m_primeiro = loginButton(u"Cadastrar Primeiro &Usuário"_s, this);
     m_primeiro->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_padrao);
@@ -331,7 +313,8 @@ void LoginWindow::cancelar()
 
 void LoginWindow::suporte()
 {
-    const QString program = remoteSupportProgram(QFileInfo(m_session.ini().filePath()).absolutePath());
+    const QString program
+        = remoteSupportProgram(m_hooks.programFolder.isEmpty() ? executableFolder() : m_hooks.programFolder);
     if (program.isEmpty())
         return;
     // Only a program that really started counts as an access.

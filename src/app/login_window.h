@@ -26,6 +26,8 @@ struct LoginHooks {
     std::function<QString()> computerName;
     // Receives the computer name when an operator logs in (the main window's computer label).
     std::function<void(const QString& name)> showComputer;
+    // Where "SuporteRemoto" is looked for; the program's own folder when empty.
+    QString programFolder;
 };
 
 // The computer's network name upper-cased, at most 15 characters as the system shows it.

@@ -265,6 +265,7 @@ QWidget* MainWindow::buildBookletRegion()
     m_parcelas->setCurrentText(u"12"_s);
     m_mes = new QComboBox;
     m_mes->setEditable(true);
+    m_mes->lineEdit()->setMaxLength(2);
     for (int i = 1; i <= 12; ++i)
         m_mes->addItem(QString::number(i));
     m_ano = new QComboBox;
@@ -274,12 +275,12 @@ QWidget* MainWindow::buildBookletRegion()
     m_inicial->setToolTip(u"PARCELA INICIAL"_s);
     gg->addWidget(caption(u"PARCELAS"_s), 0, 0);
     gg->addWidget(caption(u"MÊS"_s), 0, 1);
-    gg->addWidget(caption(u"PARCELA\nINICIAL"_s), 0, 2);
-    gg->addWidget(caption(u"ANO"_s), 0, 3);
+    gg->addWidget(caption(u"ANO"_s), 0, 2);
+    gg->addWidget(caption(u"PARCELA\nINICIAL"_s), 0, 3);
     gg->addWidget(m_parcelas, 1, 0);
     gg->addWidget(m_mes, 1, 1);
-    gg->addWidget(m_inicial, 1, 2);
-    gg->addWidget(m_ano, 1, 3);
+    gg->addWidget(m_ano, 1, 2);
+    gg->addWidget(m_inicial, 1, 3);
     QPushButton* gerarButton = addButton(u"GERAR CARNÊ"_s);
     gerarButton->setToolTip(u"GERAR PARCELAS DE CARNÊ"_s);
     gg->addWidget(gerarButton, 2, 0, 1, 4);
@@ -288,7 +289,9 @@ QWidget* MainWindow::buildBookletRegion()
     auto* adesao = new QGroupBox(u"GERAR ADESÃO"_s);
     auto* ag = new QVBoxLayout(adesao);
     ag->setContentsMargins(6, 2, 6, 4);
-    ag->addWidget(addButton(u"GERAR ADESÃO"_s));
+    QPushButton* adesaoButton = addButton(u"GERAR ADESÃO"_s);
+    adesaoButton->setToolTip(u"GERAR PARCELA DE ADESÃO"_s);
+    ag->addWidget(adesaoButton);
     h->addWidget(adesao, 1);
     return region;
 }

@@ -85,13 +85,20 @@ void insertParameters(Connection& db, const ParameterRow& row)
         { orNull(row.inativarDias), orNull(row.carenciaDias) });
 }
 
-void updateParameters(Connection& db, const ParameterRow& before, const ParameterRow& after)
+bool updateParameters(Connection& db, const ParameterRow& before, const ParameterRow& after)
 {
     // The table has no key: the row is the one holding the old values.
-    db.exec(u"update parametros set InativarDias = ?, CarenciaDias = ? where InativarDias <=> ? and "
-            "CarenciaDias <=> ? limit 1"_s,
-        { orNull(after.inativarDias), orNull(after.carenciaDias), orNull(before.inativarDias),
-            orNull(before.carenciaDias) });
+    if (db.exec(u"update parametros set InativarDias = ?, CarenciaDias = ? where InativarDias <=> ? and "
+                "CarenciaDias <=> ? limit 1"_s,
+            { orNull(after.inativarDias), orNull(after.carenciaDias), orNull(before.inativarDias),
+                orNull(before.carenciaDias) })
+        > 0)
+        return true;
+    // Nothing changed: either the row already held the new values, or no row held the old ones.
+    return db.query(u"select count(*) from parametros where InativarDias <=> ? and CarenciaDias <=> ?"_s,
+                 { orNull(after.inativarDias), orNull(after.carenciaDias) })
+               .integer(0, 0)
+        > 0;
 }
 
 void deleteParameters(Connection& db, const ParameterRow& row)

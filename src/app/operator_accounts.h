@@ -32,8 +32,9 @@ struct ParameterRow {
 };
 ResultSet loadParameters(Connection& db);
 void insertParameters(Connection& db, const ParameterRow& row);
-// Changes the row that held `before`.
-void updateParameters(Connection& db, const ParameterRow& before, const ParameterRow& after);
+// Changes the row that held `before`; false when no row held it (removed or changed at another
+// workstation meanwhile), and then nothing was written.
+bool updateParameters(Connection& db, const ParameterRow& before, const ParameterRow& after);
 void deleteParameters(Connection& db, const ParameterRow& row);
 
 } // namespace zova

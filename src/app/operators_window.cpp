@@ -29,7 +29,7 @@ QLineEdit* lowerEdit(QWidget* parent, bool secret)
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(8);
     if (secret)
-        edit->setEchoMode(QLineEdit::Password);
+        maskPassword(edit, u'*');
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         if (text.toLower() == text)
             return;

@@ -157,11 +157,8 @@ void ParametersWindow::inserir()
 void ParametersWindow::editar()
 {
     if (m_model->rowCount() == 0) {
-        // Nothing to edit: the new row is typed as an insertion.
-        TrataBotoes();
-        button(u"&INSERIR"_s)->setEnabled(true);
+        // Nothing to edit: the new row is typed as an insertion, with the buttons of one.
         inserir();
-        button(u"&INSERIR"_s)->setEnabled(false);
         return;
     }
     TrataBotoes();
@@ -187,8 +184,10 @@ void ParametersWindow::salvar()
     try {
         if (m_inserting) {
             insertParameters(m_session.db(), after);
-        } else {
-            updateParameters(m_session.db(), m_before, after);
+        } else if (!updateParameters(m_session.db(), m_before, after)) {
+            m_session.dialogs().warning(u"Atenção"_s,
+                u"Os parâmetros foram alterados ou excluídos em outra estação. Nada foi salvo; confira os "
+                "valores mostrados e edite de novo.\r\r"_s);
         }
     } catch (const DbError& e) {
         m_session.dialogs().error(u"Erro"_s, e.message());

@@ -28,8 +28,9 @@ void composeDefaultersQuery(SqlText& sql, const QDate& today, int days)
         u"Vencimento, "
         u"datediff(?, min(boleto.vencimento_parcela_boleto)) as Dias from boleto, clientes",
         { u"PENDENTE"_s, cutOff, today });
-    // A holder with no plan use recorded has not used it.
-    sql.condition(u"coalesce(clientes.utilizou, '') <> ?", { u"SIM"_s });
+    // Only holders recorded as not having used the plan: one without a record (NULL) is left
+    // out, as the comparison leaves it, since a batch inactivation is hard to undo.
+    sql.condition(u"clientes.utilizou <> ?", { u"SIM"_s });
     sql.condition(u"boleto.status_parcela_boleto = ?", { u"PENDENTE"_s });
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     sql.condition(u"boleto.vencimento_parcela_boleto < ?", { cutOff });

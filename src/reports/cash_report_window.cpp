@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -65,9 +66,9 @@ void CashReportWindow::fillCollectors()
         return;
     }
     m_filled = true;
-    // The whole day's cash first: counting the blank names read put the choice on the last
-    // collector whenever no holder lacked one, and the report then hid everyone else's money.
-    m_collector->setCurrentIndex(m_collector->count() - 1);
+    // The entry at the number of names read less one, blank ones counted: the last collector
+    // when no active holder lacks one, "TODOS" when one does; nothing chosen without holders.
+    m_collector->setCurrentIndex(std::min(rows.rowCount() - 1, m_collector->count() - 1));
 }
 
 void CashReportWindow::FormActivate()

@@ -174,6 +174,10 @@ bool PaymentMapWindow::acceptRows(const ResultSet& rows)
             m_chart->setData(receivedPerMonth(rows));
         return true;
     }
+    // The earlier query's rows, chart and export would read as this query's.
+    clearListing();
+    if (m_chart)
+        m_chart->setData(receivedPerMonth(rows));
     session().dialogs().warning(
         u"Atenção"_s, u"Nada encontrado. Verifique se existem parcelas geradas para o Titular."_s);
     return false;

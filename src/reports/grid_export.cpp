@@ -4,6 +4,7 @@
 #include "ui/result_table_model.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <xlsxwriter.h>
@@ -165,6 +166,16 @@ QString writeGridXlsx(const ResultTableModel& grid, const QString& path)
     if (result != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(result));
     return {};
+}
+
+QString exportFileName(const QString& typed, const QString& chosenFilter)
+{
+    if (typed.isEmpty())
+        return typed;
+    const QString suffix = chosenFilter == kCsvFilter ? u"csv"_s : u"xlsx"_s;
+    if (QFileInfo(typed).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return typed;
+    return typed + u'.' + suffix;
 }
 
 } // namespace zova

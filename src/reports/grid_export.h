@@ -14,4 +14,10 @@ class ResultTableModel;
 QString writeGridCsv(const ResultTableModel& grid, const QString& path);
 QString writeGridXlsx(const ResultTableModel& grid, const QString& path);
 
+// The save dialog's filters, and the file the chosen one writes: its suffix is added when the
+// typed name lacks it, so the file's format and its name always agree.
+inline constexpr QStringView kXlsxFilter = u"Planilha do Excel (*.xlsx)";
+inline constexpr QStringView kCsvFilter = u"Texto separado por ponto e vírgula (*.csv)";
+QString exportFileName(const QString& typed, const QString& chosenFilter);
+
 } // namespace zova

@@ -20,8 +20,10 @@ HoldersReportWindow::HoldersReportWindow(Session& session, bool usedPlanOnly, QW
         usedPlanOnly ? u"RELATÓRIO DE TITULARES - UTILIZARAM O PLANO"_s : u"RELATÓRIO DE TITULARES"_s, parent)
     , m_usedPlanOnly(usedPlanOnly)
 {
-    m_status = addFixedList(u"STATUS"_s, { u"ATIVO"_s, u"INATIVO"_s });
+    // The empty first choice takes a picked status back to "every status".
+    m_status = addFixedList(u"STATUS"_s, { QString(), u"ATIVO"_s, u"INATIVO"_s });
     m_status->setEditable(false); // picked, never typed
+    m_status->setCurrentIndex(0);
     // Cities of holders of any status: the list serves inactive holders too.
     m_city = addListFilter(u"CIDADE"_s, everyHolderCity);
     setGridColumns({

@@ -280,6 +280,15 @@ bool ReportWindow::Consulta()
     return true;
 }
 
+void ReportWindow::clearListing()
+{
+    m_model->clear();
+    m_listed = false;
+    m_count->setText(u"Foram encontrados 0 registros"_s);
+    if (m_total)
+        m_total->setText(Money().format(MoneyFormat::Spaced));
+}
+
 QString ReportWindow::statementText() const
 {
     SqlText sql(m_session.db());

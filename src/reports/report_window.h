@@ -142,6 +142,9 @@ protected:
     }
     // The rows just listed, for windows that show more than the grid.
     virtual void listed(const ResultSet& rows) { Q_UNUSED(rows); }
+    // Empties the grid, its count and total, so nothing of an earlier query is shown (or
+    // exported) under a query that found nothing.
+    void clearListing();
 
     bool event(QEvent* event) override;
 

@@ -14,8 +14,11 @@ namespace {
 
 QString chooseWithDialog(QWidget* parent, const QString& suggestedName)
 {
-    return QFileDialog::getSaveFileName(parent, u"Exportar"_s, QDir::home().filePath(suggestedName),
-        u"Planilha do Excel (*.xlsx);;Texto separado por ponto e vírgula (*.csv)"_s);
+    QString chosen;
+    const QString typed
+        = QFileDialog::getSaveFileName(parent, u"Exportar"_s, QDir::home().filePath(suggestedName),
+            kXlsxFilter.toString() + u";;"_s + kCsvFilter.toString(), &chosen);
+    return exportFileName(typed, chosen);
 }
 
 } // namespace

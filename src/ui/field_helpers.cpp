@@ -3,12 +3,14 @@
 #include "ui/dialogs.h"
 #include "ui/title_band.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 
@@ -162,6 +164,36 @@ bool keepListText(QComboBox* list, Dialogs& dialogs, const QString& suffix)
 void checkListOnExit(QComboBox* list, Dialogs& dialogs, const QString& suffix)
 {
     new ListExitCheck(list, dialogs, suffix);
+}
+
+namespace {
+// A style hint rather than a style sheet: the hint of a widget's own sheet is lost under the
+// application's sheet.
+class PasswordMaskStyle final : public QProxyStyle {
+public:
+    PasswordMaskStyle(QChar mask, QObject* owner)
+        : QProxyStyle(QApplication::style()->name())
+        , m_mask(mask)
+    {
+        setParent(owner);
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return m_mask.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar m_mask;
+};
+} // namespace
+
+void maskPassword(QLineEdit* field, QChar mask)
+{
+    field->setStyle(new PasswordMaskStyle(mask, field));
+    field->setEchoMode(QLineEdit::Password);
 }
 
 } // namespace zova

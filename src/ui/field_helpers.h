@@ -38,6 +38,9 @@ void setListText(QComboBox* list, const QString& text);
 // A field caption with the red mark of a required field.
 QLabel* requiredCaption(const QString& text, QWidget* parent);
 
+// A password field showing each character as `mask` ("#", "*") whatever the platform's own.
+void maskPassword(QLineEdit* field, QChar mask);
+
 // Keys a numeric search box takes: digits, "," and ".", and the editing and moving keys.
 bool isNumericSearchKey(const QKeyEvent* key);
 

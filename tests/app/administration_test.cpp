@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -148,6 +149,20 @@ TEST_F(OperatorsWindowTest, DeleteAndPasswordChangeActOnEveryOperatorOfTheName)
     EXPECT_EQ(logTexts(), QStringList({ u"ALTEROU SENHA USUÁRIO ANA"_s, u"EXCLUIU USUÁRIO ANA"_s }));
 }
 
+// Both password fields show each character as "*".
+TEST_F(SessionTest, OperatorPasswordsShowAsterisks)
+{
+    OperatorsWindow w(session);
+    int secret = 0;
+    for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+        if (field->echoMode() != QLineEdit::Password)
+            continue;
+        ++secret;
+        EXPECT_EQ(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field), u'*');
+    }
+    EXPECT_EQ(secret, 2);
+}
+
 TEST_F(SessionTest, ParametersGridEditsOneRowAndCancels)
 {
     ParametersWindow w(session);
@@ -193,10 +208,36 @@ TEST_F(SessionTest, ParametersGridEditsOneRowAndCancels)
     EXPECT_EQ(enabled(), u"110011"_s);
     EXPECT_EQ(conn().query(u"select count(*) from parametros"_s).text(0, 0), u"1"_s);
 
+    // Another workstation changes the row while it is edited here: nothing is written, and said.
+    w.editar();
+    conn().exec(u"update parametros set InativarDias = 60"_s);
+    w.model()->item(0, 1)->setText(u"15"_s);
+    dialogs.clear();
+    w.salvar();
+    EXPECT_EQ(stored(), u"60/30"_s);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
+    EXPECT_TRUE(
+        dialogs.last().text.startsWith(u"Os parâmetros foram alterados ou excluídos em outra estação."_s));
+    // Saving values the row already holds is no loss.
+    dialogs.clear();
+    w.editar();
+    w.salvar();
+    EXPECT_TRUE(dialogs.empty());
+
     w.excluir(); // at once, without a question
     EXPECT_EQ(conn().query(u"select count(*) from parametros"_s).text(0, 0), u"0"_s);
     EXPECT_EQ(enabled(), u"110011"_s);
     EXPECT_TRUE(logTexts().isEmpty());
+
+    // "&EDITAR" on the empty table types a new row, with "&SALVAR" and "&CANCELAR" to end it.
+    w.editar();
+    EXPECT_EQ(enabled(), u"001100"_s);
+    w.model()->item(0, 0)->setText(u"30"_s);
+    w.model()->item(0, 1)->setText(u"10"_s);
+    w.salvar();
+    EXPECT_EQ(enabled(), u"110011"_s);
+    EXPECT_EQ(stored(), u"30/10"_s);
 }
 
 TEST_F(SessionTest, AdministrationRefusesStandardModeAndNobody)

@@ -46,6 +46,7 @@ protected:
         };
         h.computerName = [] { return u"ESTACAO01"_s; };
         h.showComputer = [this](const QString& name) { computer = name; };
+        h.programFolder = dir.path();
         return h;
     }
 

@@ -212,6 +212,34 @@ TEST_F(MainWindowTest, GenerationGroupOnlyForAnEmptyBookletOutsideStandardMode)
     EXPECT_FALSE(enabled(u"GERAR CARNÊ"_s));
 }
 
+// "GERAR CARNÊ" reads PARCELAS, MÊS, ANO, PARCELA INICIAL from the left; "MÊS" takes two
+// characters; the buttons carry their hints.
+TEST_F(MainWindowTest, GenerationGroupOrderMonthLengthAndHints)
+{
+    holder(2, u"SEM CARNE"_s);
+    main.setOperatorLabel(u"MARIA"_s);
+    open();
+    main.selectHolder(2);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    int left = -1;
+    for (const QString& c : { u"PARCELAS"_s, u"MÊS"_s, u"ANO"_s, u"01"_s }) {
+        const int x = main.generationControl(c)->mapTo(&main, QPoint()).x();
+        EXPECT_GT(x, left) << c.toStdString();
+        left = x;
+    }
+    auto* mes = static_cast<QComboBox*>(main.generationControl(u"MÊS"_s));
+    mes->lineEdit()->clear();
+    QTest::keyClicks(mes->lineEdit(), u"123"_s);
+    EXPECT_EQ(mes->currentText(), u"12"_s);
+    const std::pair<QString, QString> hints[] = {
+        { u"GERAR CARNÊ"_s, u"GERAR PARCELAS DE CARNÊ"_s },
+        { u"GERAR ADESÃO"_s, u"GERAR PARCELA DE ADESÃO"_s },
+    };
+    for (const auto& [button, hint] : hints)
+        EXPECT_EQ(main.button(button)->toolTip(), hint) << button.toStdString();
+}
+
 TEST_F(MainWindowTest, InstallmentColoursAndBookletPanel)
 {
     conn().exec(u"insert into planos values (1, 'PLANO OURO', '', 35.00, 2.50, 6.00, 5.00)"_s);

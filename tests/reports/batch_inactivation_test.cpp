@@ -32,8 +32,7 @@ protected:
         installment(u"boleto", 3, 1, u"30.00", QDate(2023, 1, 1));
         holder(4, u"DANI SO PENDENTE", u"ARARAS", u"PEDRO");
         installment(u"boleto_atrasado", 4, 1, u"30.00", QDate(2023, 1, 1));
-        holder(5, u"EDU SEM REGISTRO DE USO", u"LIMEIRA", u"JOÃO");
-        conn().exec(u"update clientes set utilizou = null where id = 5"_s);
+        holder(5, u"EDU NAO USOU", u"LIMEIRA", u"JOÃO");
         installment(u"boleto", 5, 1, u"40.00", QDate(2024, 1, 1));
         holder(6, u"FABIO INATIVO", u"ARARAS", u"PEDRO", u"INATIVO");
         installment(u"boleto", 6, 1, u"30.00", QDate(2023, 1, 1));
@@ -103,7 +102,11 @@ TEST_F(BatchInactivationTest, ListsHoldersBeyondTheDaysWithTheOldestInstallmentA
     EXPECT_TRUE(text.contains(u"FORAM ENCONTRADOS 2 REGISTROS"_s));
     EXPECT_TRUE(text.contains(u"TOTAL PENDENTE: R$ 95,00"_s));
 
-    // Without a parameter every installment late by a day qualifies.
+    // Without a parameter every installment late by a day qualifies. A holder whose plan use
+    // was never recorded is not one who did not use it: left out, as "SIM" is.
+    holder(7, u"GIL SEM REGISTRO DE USO", u"LIMEIRA", u"JOÃO");
+    conn().exec(u"update clientes set utilizou = null where id = 7"_s);
+    installment(u"boleto", 7, 1, u"40.00", QDate(2023, 1, 1));
     conn().exec(u"delete from parametros"_s);
     ASSERT_TRUE(window->Consulta());
     EXPECT_EQ(window->model()->rowCount(), 3);
@@ -132,7 +135,7 @@ TEST_F(BatchInactivationTest, InactivatesEveryListedHolderWithItsLogEntryAfterTh
     EXPECT_EQ(statuses(), (QStringList { u"I"_s, u"A"_s, u"A"_s, u"A"_s, u"I"_s, u"I"_s }));
     EXPECT_EQ(logs(),
         (QStringList { u"ALTEROU STATUS PARA INATIVO (INATIVAÇÃO EM LOTE) - TITULAR AL SESSENTA E UM"_s,
-            u"ALTEROU STATUS PARA INATIVO (INATIVAÇÃO EM LOTE) - TITULAR EDU SEM REGISTRO DE USO"_s }));
+            u"ALTEROU STATUS PARA INATIVO (INATIVAÇÃO EM LOTE) - TITULAR EDU NAO USOU"_s }));
     EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
     EXPECT_TRUE(dialogs.last().text.startsWith(u"O sistema será fechado"_s));
     EXPECT_FALSE(window->progressBar()->isVisible());

@@ -33,8 +33,14 @@ protected:
     }
 };
 
-TEST_F(CashReportTest, StartsOnEveryCollectorAndKeepsTheChoice)
+TEST_F(CashReportTest, StartsOnTheEntryBeforeTheNumberOfNamesReadAndKeepsTheChoice)
 {
+    {
+        CashReportWindow window(session); // no active holder: nothing chosen
+        window.FormActivate();
+        EXPECT_EQ(window.collectorList()->count(), 1);
+        EXPECT_EQ(window.collectorList()->currentIndex(), -1);
+    }
     addHolder({ 1, u"A"_s, u"X"_s, u"ATIVO"_s, u"NÃO"_s, u"PEDRO"_s });
     addHolder({ 2, u"B"_s, u"X"_s, u"ATIVO"_s, u"NÃO"_s, u"JOAO"_s });
     addHolder({ 3, u"C"_s, u"X"_s, u"INATIVO"_s, u"NÃO"_s, u"ZECA"_s });
@@ -43,7 +49,7 @@ TEST_F(CashReportTest, StartsOnEveryCollectorAndKeepsTheChoice)
         window.FormActivate();
         EXPECT_EQ(window.windowTitle(), u"Funeraria - RELATÓRIO DE CAIXA"_s);
         EXPECT_EQ(window.collectorList()->count(), 3); // JOAO, PEDRO, TODOS
-        EXPECT_EQ(window.collectorList()->currentText(), u"TODOS"_s);
+        EXPECT_EQ(window.collectorList()->currentText(), u"PEDRO"_s); // two names read
         window.collectorList()->setCurrentIndex(0);
         window.FormActivate(); // back from a preview: the choice stays
         EXPECT_EQ(window.collectorList()->currentText(), u"JOAO"_s);
@@ -51,7 +57,7 @@ TEST_F(CashReportTest, StartsOnEveryCollectorAndKeepsTheChoice)
     addHolder({ 4, u"D"_s, u"X"_s, u"ATIVO"_s, u"NÃO"_s, u" "_s });
     CashReportWindow window(session);
     window.FormActivate();
-    EXPECT_EQ(window.collectorList()->currentText(), u"TODOS"_s);
+    EXPECT_EQ(window.collectorList()->currentText(), u"TODOS"_s); // a blank name among the three
     window.collectorList()->setCurrentIndex(-1);
     EXPECT_FALSE(window.Consulta());
     EXPECT_EQ(dialogs.last().text, u"Selecione o Cobrador ou a opção TODOS."_s);

@@ -153,14 +153,22 @@ TEST_F(FinancialReportsTest, PaymentMapRefusesCodeWithNameAndWarnsWhenNothingIsF
     EXPECT_EQ(w.model()->rowCount(), 0);
     EXPECT_TRUE(dialogs.empty());
 
-    // A holder without installments: the warning, and the count keeps its text.
+    // A holder without installments: the warning, and nothing of the earlier query stays on
+    // screen (rows, count, chart) or goes to an export.
     w.holderList()->setEditText({});
+    w.codeField()->setText({});
+    ASSERT_TRUE(w.Consulta());
+    ASSERT_GT(w.model()->rowCount(), 0);
+    ASSERT_FALSE(w.chart()->data().categories.isEmpty());
     w.codeField()->setText(u"6"_s);
     EXPECT_FALSE(w.Consulta());
     EXPECT_EQ(dialogs.last().caption, u"Atenção"_s);
     EXPECT_EQ(
         dialogs.last().text, u"Nada encontrado. Verifique se existem parcelas geradas para o Titular."_s);
-    EXPECT_EQ(w.countLabel()->text(), u"Foram encontrados 12 registros"_s);
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    EXPECT_FALSE(w.isListed());
+    EXPECT_EQ(w.countLabel()->text(), u"Foram encontrados 0 registros"_s);
+    EXPECT_TRUE(w.chart()->data().categories.isEmpty());
     w.setOutput(&pdfs);
     w.imprimir();
     EXPECT_TRUE(pdfs.written().isEmpty());

@@ -1,3 +1,4 @@
+#include "reports/grid_export.h"
 #include "reports/holder_list_windows.h"
 #include "reports/installment_fixture.h"
 #include "reports/overdue_windows.h"
@@ -119,6 +120,24 @@ TEST_F(GridExportTest, CsvAndXlsxReadBackEqualToTheGrid)
             EXPECT_EQ(cell, shown) << r << "," << c;
         }
     }
+}
+
+// The filter chosen in the save dialog decides the format, and the name says it.
+TEST(ExportFileName, FollowsTheChosenFilter)
+{
+    const QString xlsx = kXlsxFilter.toString(), csv = kCsvFilter.toString();
+    const struct {
+        QString typed, filter, written;
+    } cases[] = {
+        { u"/tmp/mapa"_s, csv, u"/tmp/mapa.csv"_s }, { u"/tmp/mapa"_s, xlsx, u"/tmp/mapa.xlsx"_s },
+        { u"/tmp/mapa.csv"_s, csv, u"/tmp/mapa.csv"_s }, { u"/tmp/mapa.CSV"_s, csv, u"/tmp/mapa.CSV"_s },
+        { u"/tmp/mapa.xlsx"_s, xlsx, u"/tmp/mapa.xlsx"_s },
+        { u"/tmp/mapa.csv"_s, xlsx, u"/tmp/mapa.csv.xlsx"_s },
+        { u"/tmp/mapa.2024"_s, csv, u"/tmp/mapa.2024.csv"_s },
+        { QString(), csv, QString() }, // the dialog was cancelled
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exportFileName(c.typed, c.filter), c.written) << c.typed.toStdString();
 }
 
 TEST_F(GridExportTest, OfferedInTheLandedWindowsAndRefusedOnAnEmptyGrid)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,15 @@ TEST_F(HolderListTest, ListsEveryHolderByNameWithoutFiltersAndPrintsTheGeneralTi
     EXPECT_EQ(names(window), (QStringList { u"ANA"_s, u"BRUNO"_s, u"CARLOS"_s, u"DORA"_s, u"ELIAS"_s }));
     EXPECT_EQ(window.countLabel()->text(), u"Foram encontrados 5 registros"_s);
     EXPECT_EQ(window.totalLabel(), nullptr);
+
+    // A status picked can be taken back, by keyboard too.
+    window.statusList()->setCurrentIndex(window.statusList()->findText(u"ATIVO"_s));
+    ASSERT_TRUE(window.Consulta());
+    EXPECT_EQ(names(window), (QStringList { u"CARLOS"_s, u"DORA"_s }));
+    QTest::keyClick(window.statusList(), Qt::Key_Up);
+    EXPECT_EQ(window.statusList()->currentText(), QString());
+    ASSERT_TRUE(window.Consulta());
+    EXPECT_EQ(window.model()->rowCount(), 5);
 
     window.imprimir();
     ASSERT_EQ(pdfs.written().size(), 1);
