@@ -3,9 +3,13 @@
 #include "core/dates.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QRandomGenerator>
+#include <chrono>
 #include <errmsg.h>
 #include <mysql.h>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -17,9 +21,10 @@ namespace {
 // is an error instead of a silently truncated or zeroed one.
 constexpr const char* kSessionSetup[] = {
     "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'",
-    "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED",
     "SET NAMES utf8mb4 COLLATE utf8mb4_general_ci",
 };
+
+constexpr unsigned kNoSuchTable = 1146;
 
 ResultSet::Kind kindOf(enum_field_types t)
 {
@@ -52,7 +57,7 @@ ResultSet::Kind kindOf(enum_field_types t)
 
 bool isConnectionLost(unsigned code)
 {
-    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST;
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_SERVER_LOST_EXTENDED;
 }
 
 // The client library words a refused or lost connection in English; the operator reads what
@@ -75,6 +80,14 @@ DbError clientError(unsigned code, const QString& text)
 }
 } // namespace
 
+QString isolationLevelFor(const QString& logBin, const QString& binlogFormat)
+{
+    const bool logging = logBin.compare(u"ON"_s, Qt::CaseInsensitive) == 0 || logBin == u"1"_s;
+    if (logging && binlogFormat.compare(u"STATEMENT"_s, Qt::CaseInsensitive) == 0)
+        return u"REPEATABLE READ"_s;
+    return u"READ COMMITTED"_s;
+}
+
 bool isClusterNode(const QString& wsrepOn)
 {
     return wsrepOn.compare(u"ON"_s, Qt::CaseInsensitive) == 0 || wsrepOn == u"1"_s;
@@ -92,7 +105,10 @@ QString likeEscape(QStringView text)
     return out;
 }
 
-Connection::Connection() = default;
+Connection::Connection()
+    : m_key(QString::number(QRandomGenerator::system()->generate64(), 16))
+{
+}
 
 Connection::~Connection()
 {
@@ -123,6 +139,7 @@ void Connection::open(const ConnectionParams& params)
     }
     m_mysql = my;
     m_depth = 0;
+    m_wrote = false;
     setUpSession();
     if (m_sessionHook) {
         try {
@@ -138,11 +155,25 @@ void Connection::setUpSession()
 {
     for (const char* setup : kSessionSetup)
         run(QString::fromLatin1(setup));
+    const ResultSet rows
+        = query(u"show variables where variable_name in ('wsrep_on', 'log_bin', 'binlog_format')"_s);
+    QHash<QString, QString> variables;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        variables.insert(rows.text(r, 0).toLower(), rows.text(r, 1));
+    run(u"SET SESSION TRANSACTION ISOLATION LEVEL "_s
+        + isolationLevelFor(variables.value(u"log_bin"_s), variables.value(u"binlog_format"_s)));
     // On a cluster node a read would otherwise see only what this node has applied so far: a
     // receipt committed on another node could still look unpaid here. Causal reads wait for it.
-    const ResultSet wsrep = query(u"show variables like 'wsrep_on'"_s);
-    if (!wsrep.isEmpty() && isClusterNode(wsrep.text(0, 1)))
+    if (isClusterNode(variables.value(u"wsrep_on"_s)))
         run(u"SET SESSION wsrep_sync_wait = 1"_s);
+    // A lock named after the session lets a later session of this connection find it on the
+    // server (IS_USED_LOCK gives its id) when its link dropped without the server noticing.
+    query(u"select get_lock(?, 0)"_s, { sessionLockName(++m_session) });
+}
+
+QString Connection::sessionLockName(int number) const
+{
+    return u"zova:conexao:"_s + m_key + u':' + QString::number(number);
 }
 
 void Connection::close()
@@ -150,6 +181,9 @@ void Connection::close()
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
+        // Over at the server now; an earlier one whose link dropped may not be.
+        if (m_sessionsEnded == m_session - 1)
+            m_sessionsEnded = m_session;
     }
     m_depth = 0;
     m_namedLocks.clear();
@@ -166,6 +200,7 @@ void Connection::reconnect()
     // remains open, so the next statement tries again instead of failing for good.
     MYSQL* dead = std::exchange(m_mysql, nullptr);
     const ConnectionParams params = m_params;
+    const int previous = m_session;
     try {
         open(params);
     } catch (...) {
@@ -176,6 +211,26 @@ void Connection::reconnect()
         throw;
     }
     mysql_close(dead);
+    for (int n = m_sessionsEnded + 1; n <= previous; ++n)
+        endSession(n);
+    m_sessionsEnded = previous;
+}
+
+// A link can drop without the server noticing (a cable pulled, a router gone): the session lives
+// on there, holding its transaction's row locks and its named locks until a timeout hours away.
+// It is ended at once. Its lock tells it apart from any other session, also after a restart of the
+// server has given its id to someone else.
+void Connection::endSession(int number)
+{
+    const ResultSet holder = query(u"select is_used_lock(?)"_s, { sessionLockName(number) });
+    if (holder.isEmpty() || holder.isNull(0, 0))
+        return;
+    try {
+        exec(u"kill connection ?"_s, { holder.integer(0, 0) });
+    } catch (const DbError&) {
+        // Ended meanwhile, or not ours to end (another account): its locks then wait for the
+        // server's own timeout, as they did before.
+    }
 }
 
 void Connection::run(const QString& sql)
@@ -221,6 +276,8 @@ ResultSet Connection::query(const QString& sql)
 
 quint64 Connection::exec(const QString& sql)
 {
+    if (m_depth > 0)
+        m_wrote = true;
     run(sql);
     if (MYSQL_RES* res = mysql_store_result(m_mysql))
         mysql_free_result(res);
@@ -298,6 +355,7 @@ void Connection::begin()
     if (m_depth == 0) {
         run(u"START TRANSACTION"_s);
         m_rollbackOnly = false;
+        m_wrote = false;
     }
     ++m_depth;
 }
@@ -310,9 +368,96 @@ void Connection::commit()
         rollback();
         throw DbError(0, u"transação desfeita por uma falha anterior"_s);
     }
-    if (--m_depth == 0) {
-        run(u"COMMIT"_s);
+    if (m_depth > 1) {
+        --m_depth;
+        return;
+    }
+    const bool wrote = m_wrote;
+    std::optional<qint64> mark;
+    if (wrote) {
+        try {
+            const qint64 token = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
+            if (writeCommitMark(token))
+                mark = token;
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    // Sent once, on this session only: sent again on a new session it would commit nothing and
+    // report success for work the server undid.
+    ++m_statements;
+    const bool committed = m_mysql && mysql_real_query(m_mysql, "COMMIT", 6) == 0;
+    m_depth = 0;
+    m_wrote = false;
+    if (committed) {
         releaseNamedLocks();
+        return;
+    }
+    const unsigned code = m_mysql ? mysql_errno(m_mysql) : CR_SERVER_GONE_ERROR;
+    const QString detail
+        = m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : u"MySQL server has gone away"_s;
+    if (m_mysql && !isConnectionLost(code)) {
+        // Refused by the server (on a cluster, another node's write came first): the transaction
+        // is undone and the session, with its named locks, goes on.
+        mysql_real_query(m_mysql, "ROLLBACK", 8);
+        releaseNamedLocks();
+        throw DbError(code, detail);
+    }
+    // The named locks end with the lost session (ended by the next reconnect if the server
+    // still keeps it).
+    m_namedLocks.clear();
+    if (!wrote)
+        return; // nothing was at stake
+    readBackLostCommit(mark, code, detail);
+}
+
+// The mark: this connection's row of `gravacao` set to a number drawn for this transaction.
+// False on a database that has no such table yet (started by an older installation).
+bool Connection::writeCommitMark(qint64 mark)
+{
+    try {
+        exec(u"insert into gravacao (conexao, marca, dia) values (?, ?, ?) "
+             u"on duplicate key update marca = values(marca), dia = values(dia)"_s,
+            { m_key, mark, QDate::currentDate() });
+        return true;
+    } catch (const DbError& e) {
+        if (e.code() == kNoSuchTable)
+            return false;
+        throw;
+    }
+}
+
+// The server may have applied the COMMIT before the link dropped, or not. A new session waits for
+// the old one to end (its lock on the mark's row) and reads the mark back.
+void Connection::readBackLostCommit(const std::optional<qint64>& mark, unsigned code, const QString& detail)
+{
+    auto told = [&](CommitLostError::Outcome outcome) {
+        (outcome == CommitLostError::Outcome::NotApplied ? m_lostCommits.notApplied
+                                                         : m_lostCommits.unknown)++;
+        return CommitLostError(outcome, code, detail);
+    };
+    if (!mark)
+        throw told(CommitLostError::Outcome::Unknown);
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            reconnect();
+            const ResultSet rs
+                = query(u"select marca from gravacao where conexao = ? for update"_s, { m_key });
+            if (!rs.isEmpty() && rs.integer(0, 0) == *mark) {
+                ++m_lostCommits.applied;
+                return;
+            }
+            throw told(CommitLostError::Outcome::NotApplied);
+        } catch (const CommitLostError&) {
+            throw;
+        } catch (const DbError&) {
+            if (attempt == kAttempts)
+                throw told(CommitLostError::Outcome::Unknown);
+        }
+        // A server starting again after a crash answers within a few seconds.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
     }
 }
 
@@ -330,14 +475,18 @@ void Connection::lockUntilTransactionEnd(const QString& name)
 
 void Connection::releaseNamedLocks()
 {
-    for (const QString& name : std::as_const(m_namedLocks)) {
-        try {
-            exec(u"do release_lock(?)"_s, { name });
-        } catch (const DbError&) {
-            // a lost connection released it already
-        }
+    const QStringList names = std::exchange(m_namedLocks, {});
+    if (names.isEmpty())
+        return;
+    std::vector<SqlValue> values(names.begin(), names.end());
+    QStringList calls;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        calls << u"release_lock(?)"_s;
+    try {
+        exec(QString(u"do "_s + calls.join(u", "_s)), values);
+    } catch (const DbError&) {
+        // a lost connection released them already
     }
-    m_namedLocks.clear();
 }
 
 void Connection::rollback()
@@ -346,6 +495,8 @@ void Connection::rollback()
         return;
     if (--m_depth == 0) {
         m_rollbackOnly = false;
+        m_wrote = false;
+        // Never sent again on a new session: the server undoes a lost session's work itself.
         if (m_mysql)
             mysql_real_query(m_mysql, "ROLLBACK", 8);
         releaseNamedLocks();

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -84,6 +85,10 @@ private:
 // replicating cluster, whose sessions must ask for causal reads.
 bool isClusterNode(const QString& wsrepOn);
 
+// The isolation level a session can write under: READ COMMITTED, except on a server logging its
+// binary log in STATEMENT format (`log_bin` ON), where InnoDB refuses every write made under it.
+QString isolationLevelFor(const QString& logBin, const QString& binlogFormat);
+
 // Text for LIKE patterns: "%", "_" and "\" stand for themselves.
 QString likeEscape(QStringView text);
 
@@ -131,7 +136,11 @@ public:
         return exec(compose(pattern, values));
     }
 
-    // Transactions nest: only the outermost begin/commit reach the server.
+    // Transactions nest: only the outermost begin/commit reach the server. COMMIT and ROLLBACK
+    // are never sent again on another session. When the link drops during the COMMIT of a
+    // transaction that wrote, a new session reads back the mark the transaction left in
+    // `gravacao`: commit() returns when the server applied it and raises CommitLostError when it
+    // did not or could not be asked. Named locks end with the transaction whatever its outcome.
     void begin();
     void commit();
     void rollback();
@@ -142,21 +151,37 @@ public:
 
     // Statements sent since open (for measuring how many a screen refresh needs).
     quint64 statementCount() const { return m_statements; }
+    // COMMITs whose link dropped, by what reading back found (applied ones included).
+    struct LostCommits {
+        quint64 applied = 0;
+        quint64 notApplied = 0;
+        quint64 unknown = 0;
+    };
+    const LostCommits& lostCommits() const { return m_lostCommits; }
 
 private:
     void run(const QString& sql);
     void setUpSession();
     void reconnect();
+    void endSession(int number);
+    QString sessionLockName(int number) const;
     [[noreturn]] void fail();
     void releaseNamedLocks();
+    bool writeCommitMark(qint64 mark);
+    void readBackLostCommit(const std::optional<qint64>& mark, unsigned code, const QString& detail);
 
     st_mysql* m_mysql = nullptr;
     ConnectionParams m_params;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    bool m_wrote = false; // the open transaction ran a statement that may have changed data
     QStringList m_namedLocks;
     quint64 m_statements = 0;
     std::function<void(Connection&)> m_sessionHook;
+    QString m_key; // this connection's row in `gravacao` and the name of its sessions' locks
+    int m_session = 0; // sessions opened so far
+    int m_sessionsEnded = 0; // those known to be over at the server
+    LostCommits m_lostCommits;
 };
 
 } // namespace zova

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -106,14 +107,15 @@ void addMissingKeys(Connection& conn)
     }
 }
 
-// Tables this program added to the office's database (`vez`, of the actions that take turns) are
-// created where missing; any other missing table stays missing, as before.
+// Tables this program added to the office's database (`vez`, of the actions that take turns, and
+// `gravacao`, of the marks that tell whether a COMMIT whose link dropped was applied) are created
+// where missing; any other missing table stays missing, as before.
 void addMissingTables(Connection& conn)
 {
     static const QRegularExpression createTable(u"^CREATE TABLE (\\w+)"_s);
     for (const QString& statement : schemaStatements()) {
         const auto table = createTable.match(statement);
-        if (table.hasMatch() && table.captured(1) == u"vez"_s)
+        if (table.hasMatch() && (table.captured(1) == u"vez"_s || table.captured(1) == u"gravacao"_s))
             conn.exec(u"CREATE TABLE IF NOT EXISTS "_s + statement.mid(table.capturedStart(1)));
     }
 }
@@ -130,6 +132,8 @@ void upgradeSchema(Connection& conn)
     if (!acao.isEmpty() && acao.text(0, 0).compare(u"varchar"_s, Qt::CaseInsensitive) == 0)
         conn.exec(u"alter table log modify acao MEDIUMTEXT NULL"_s);
     addMissingKeys(conn);
+    // Marks of connections closed long ago; an open one rewrites its row with each transaction.
+    conn.exec(u"delete from gravacao where dia < ?"_s, { QDate::currentDate().addDays(-60) });
 }
 
 } // namespace zova

@@ -14,7 +14,7 @@ QStringList schemaStatements();
 void applySchema(Connection& conn);
 // Brings a database written by an older installation up to this schema (a primary key on every
 // table, the log's action column, the keys schema.sql declares); does nothing but four look-ups
-// when it already is. Raises DbError.
+// and the removal of old COMMIT marks when it already is. Raises DbError.
 void upgradeSchema(Connection& conn);
 
 } // namespace zova

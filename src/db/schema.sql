@@ -257,3 +257,13 @@ CREATE TABLE vez (
   vezes BIGINT NOT NULL,
   PRIMARY KEY (assunto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- One row per open connection of the program: a transaction that writes sets its row to a number
+-- of its own just before COMMIT, so when the link drops during the COMMIT a new session can read
+-- whether the server applied it. `dia` lets rows of connections long gone be removed.
+CREATE TABLE gravacao (
+  conexao VARCHAR(40) NOT NULL,
+  marca BIGINT NOT NULL,
+  dia DATE NOT NULL,
+  PRIMARY KEY (conexao)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -39,6 +39,7 @@ TEST_F(ConnectionTest, EveryTableAndColumnInOrder)
             u"id nome nascimento sexo rg cpf estadocivil endereco numero bairro cidade uf cep telefone "
             "celular status"_s },
         { u"dependentes"_s, u"id id_cliente nome sexo grau nascimento cpf rg falecimento status"_s },
+        { u"gravacao"_s, u"conexao marca dia"_s },
         { u"externo"_s,
             u"Codigo Data Cobrador ValorBruto Comissao ValorComissao Despesas DescDespesa Ticket "
             "ValorLiquido Cidade"_s },
