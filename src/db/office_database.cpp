@@ -16,10 +16,10 @@ namespace {
 constexpr unsigned kUnknownDatabase = 1049; // ER_BAD_DB_ERROR
 
 // Added by the program itself to any office database it connects to (see upgradeSchema): an
-// older office lacks it, and an empty database may hold it from an older start-up.
+// older office lacks them, and an empty database may hold them from an older start-up.
 bool isAddedAtConnect(const QString& table)
 {
-    return table == u"vez"_s;
+    return table == u"vez"_s || table == u"gravacao"_s;
 }
 
 QString createdTable(const QString& statement)

@@ -76,7 +76,7 @@ protected:
 QStringList allTables()
 {
     QStringList names = officeTableNames();
-    names << u"vez"_s;
+    names << u"vez"_s << u"gravacao"_s;
     names.sort();
     return names;
 }
@@ -108,7 +108,7 @@ TEST_F(OfficeDatabaseTest, CreatesTheWholeOfficeOnAnEmptyOrMissingDatabase)
 
         const OfficeCreation made = createOfficeDatabase(conn, params);
         EXPECT_EQ(made.databaseCreated, before == Before::Missing);
-        EXPECT_EQ(made.tables.size(), officeTableNames().size() + (before == Before::OnlyTurns ? 0 : 1));
+        EXPECT_EQ(made.tables.size(), officeTableNames().size() + (before == Before::OnlyTurns ? 1 : 2));
         EXPECT_EQ(tables(), allTables());
         EXPECT_EQ(inspectOfficeDatabase(conn).kind, Kind::Ready);
         const ResultSet p = conn.query(u"select InativarDias, CarenciaDias from parametros"_s);
