@@ -25,6 +25,7 @@ constexpr const char* kSessionSetup[] = {
 };
 
 constexpr unsigned kNoSuchTable = 1146;
+constexpr unsigned kTableAccessDenied = 1142;
 
 ResultSet::Kind kindOf(enum_field_types t)
 {
@@ -413,7 +414,8 @@ void Connection::commit()
 }
 
 // The mark: this connection's row of `gravacao` set to a number drawn for this transaction.
-// False on a database that has no such table yet (started by an older installation).
+// False on a database that has no such table yet (started by an older installation) or an
+// account not allowed to write it: the transaction then commits as it always did.
 bool Connection::writeCommitMark(qint64 mark)
 {
     try {
@@ -422,7 +424,7 @@ bool Connection::writeCommitMark(qint64 mark)
             { m_key, mark, QDate::currentDate() });
         return true;
     } catch (const DbError& e) {
-        if (e.code() == kNoSuchTable)
+        if (e.code() == kNoSuchTable || e.code() == kTableAccessDenied)
             return false;
         throw;
     }

@@ -133,7 +133,11 @@ void upgradeSchema(Connection& conn)
         conn.exec(u"alter table log modify acao MEDIUMTEXT NULL"_s);
     addMissingKeys(conn);
     // Marks of connections closed long ago; an open one rewrites its row with each transaction.
-    conn.exec(u"delete from gravacao where dia < ?"_s, { QDate::currentDate().addDays(-60) });
+    // Housekeeping only: an account that may not delete leaves them.
+    try {
+        conn.exec(u"delete from gravacao where dia < ?"_s, { QDate::currentDate().addDays(-60) });
+    } catch (const DbError&) {
+    }
 }
 
 } // namespace zova
