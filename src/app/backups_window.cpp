@@ -6,6 +6,7 @@
 #include "app/database_restore.h"
 #include "app/online_backup.h"
 #include "app/workstations.h"
+#include "core/data_folders.h"
 #include "net/ftp_client.h"
 #include "net/off_gui.h"
 #include "ui/colours.h"
@@ -196,7 +197,7 @@ void BackupsWindow::restaurar()
                       u"base de dados de segurança).\r\r"_s))
             return;
         request.start = m_session.clock().now();
-        request.programFolder = programFolder(m_session.ini());
+        request.programFolder = executableFolder();
         safety = runRestore(request);
     } catch (const WorkstationsConnected& e) {
         m_progress->hide();
