@@ -175,6 +175,7 @@ private:
     bool m_safetyMade = false;
     bool m_triggersDropped = false;
     bool m_swapped = false;
+    bool m_officeObjectsReplaced = false;
 };
 
 void RestoreRun::createDatabase(const QString& name)
@@ -255,16 +256,20 @@ void RestoreRun::swap()
             throw;
     }
     m_swapped = true;
+    // The office's objects are copied before they are dropped: what cannot be made again (a
+    // definer this account may not name) stops the restore with nothing lost.
+    createObjects(m_c, m_safety, m_officeObjects, m_office);
+    m_officeObjectsReplaced = true;
     dropObjects(m_c, m_office, m_officeObjects, false);
     createObjects(m_c, m_office, m_freshObjects, m_fresh);
-    createObjects(m_c, m_safety, m_officeObjects, m_office);
 }
 
 QString RestoreRun::undo()
 {
     try {
         if (m_swapped) {
-            dropObjects(m_c, m_office, objectsOf(m_c, m_office), false);
+            // Until replaced, the office's views and routines are still in place.
+            dropObjects(m_c, m_office, objectsOf(m_c, m_office), !m_officeObjectsReplaced);
             dropObjects(m_c, m_safety, objectsOf(m_c, m_safety), false);
             const QStringList restored = tablesOf(m_c, m_office);
             const QStringList saved = tablesOf(m_c, m_safety);
@@ -275,7 +280,7 @@ QString RestoreRun::undo()
                 pairs << renameAll(saved, m_safety, m_office);
             m_c.exec(u"rename table "_s + pairs.join(u", "_s));
             m_swapped = false;
-            createObjects(m_c, m_office, m_officeObjects, m_office);
+            createObjects(m_c, m_office, m_officeObjects, m_office, !m_officeObjectsReplaced);
         } else if (m_triggersDropped) {
             createObjects(m_c, m_office, m_officeObjects, m_office, true);
         }
@@ -286,8 +291,7 @@ QString RestoreRun::undo()
                 + u"\" está com os dados do backup e os dados anteriores estão guardados na base \""_s
                 + m_safety + u"\". Chame o suporte antes de usar o sistema."_s;
         return u"Os dados da base de dados \""_s + m_office
-            + u"\" não foram alterados, mas os gatilhos (triggers) das suas tabelas não puderam ser "
-              u"recriados. "
+            + u"\" não foram alterados, mas os seus gatilhos, visões ou rotinas não puderam ser recriados. "
               u"Chame o suporte."_s;
     }
     QString state = unchanged(m_office);

@@ -196,7 +196,8 @@ TEST_F(DatabaseRestoreTest, AFailureAtAnyStepLeavesTheOfficeAsItWas)
 
 namespace {
 
-// An office's account: every right on its database and on those named after it, no PROCESS.
+// An office's account as the README sets it up: the office's grants on its database, every right
+// on the databases named after it (the restore's), no PROCESS.
 struct OfficeAccount {
     Connection& admin;
     QString user;
@@ -210,7 +211,10 @@ struct OfficeAccount {
         QString pattern = office.database;
         pattern.replace(u'_', u"\\_"_s);
         admin.exec(u"create user ?@'127.0.0.1' identified by 'senha'"_s, { user });
-        admin.exec(u"grant all on ?.* to ?@'127.0.0.1'"_s, { SqlName { office.database }, user });
+        admin.exec(
+            u"grant select, insert, update, delete, create, drop, alter, index, create temporary tables "
+            "on ?.* to ?@'127.0.0.1'"_s,
+            { SqlName { office.database }, user });
         admin.exec(QString(u"grant all on `"_s + pattern + u"\\_%`.* to ?@'127.0.0.1'"_s), { user });
         params.user = user;
         params.password = u"senha"_s;
