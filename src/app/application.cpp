@@ -84,6 +84,9 @@ int runApplication(QApplication& app)
     main.show();
     if (!startup.show())
         return 0;
+    // A new office is asked for its first collector, seller, plan and holder as soon as it is in,
+    // not only when the window manager next hands the activation back.
+    QMetaObject::invokeMethod(&main, &MainWindow::firstRunCheck, Qt::QueuedConnection);
     return QApplication::exec();
 }
 

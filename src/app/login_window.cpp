@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -187,8 +188,10 @@ void LoginWindow::offerFirstOperator()
     }
     if (m_primeiro->isHidden() == none) {
         m_primeiro->setVisible(none);
-        if (isVisible())
-            adjustSize(); // the space of the offer goes with it
+        if (isVisible()) {
+            // The space of the offer goes with it, once the layout has let go of it.
+            QTimer::singleShot(0, this, [this] { adjustSize(); });
+        }
     }
 }
 
