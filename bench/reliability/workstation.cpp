@@ -146,19 +146,25 @@ WorkTally Workstation::run()
     for (qint64 n = 0; m_options.operations <= 0 || n < m_options.operations; ++n) {
         const Action action = pickAction();
         const quint64 seed = m_rng();
+        m_witness = u"E%1A%2"_s.arg(m_options.seed).arg(n);
         if (m_options.trace) {
             std::fprintf(m_options.trace, "begin %s\n", actionName(action));
             std::fflush(m_options.trace);
         }
+        const char* told = "failed";
+        const quint64 unknownBefore = m_conn.lostCommits().unknown;
         for (int attemptNo = 1;; ++attemptNo) {
             // The same choices again on a retry: the action is repeated, not replaced.
             std::mt19937_64 rng(seed);
+            m_marked = false;
             try {
                 if (attempt(action, rng)) {
                     ++tally.done;
                     ++tally.perAction[static_cast<int>(action)];
+                    told = "done";
                 } else {
                     ++tally.refused;
+                    told = "refused";
                 }
                 break;
             } catch (const std::exception& e) {
@@ -170,9 +176,18 @@ WorkTally Workstation::run()
                     continue;
                 }
                 ++tally.errors;
+                if (m_conn.lostCommits().unknown != unknownBefore) {
+                    ++tally.unknown;
+                    told = "unknown";
+                }
                 std::fprintf(stderr, "error in %s: %s\n", actionName(action), e.what());
                 break;
             }
+        }
+        if (m_options.journal) {
+            std::fprintf(m_options.journal, "%s %s %s\n", told, actionName(action),
+                m_marked ? qPrintable(m_witness) : "-");
+            std::fflush(m_options.journal);
         }
         if (m_options.trace) {
             std::fprintf(m_options.trace, "end\n");
@@ -181,6 +196,12 @@ WorkTally Workstation::run()
     }
     tally.errors += m_dialogs.shown;
     return tally;
+}
+
+QString Workstation::mark(const QString& text)
+{
+    m_marked = true;
+    return text + u" #"_s + m_witness;
 }
 
 bool Workstation::attempt(Action a, std::mt19937_64& rng)

@@ -34,7 +34,8 @@ struct WorkTally {
     qint64 done = 0; // actions that wrote what they set out to write
     qint64 refused = 0; // refused by the program's own rules (already paid, has a booklet, ...)
     qint64 conflicts = 0; // deadlocks and lock waits retried
-    qint64 errors = 0; // anything else: printed, never expected
+    qint64 errors = 0; // anything else: printed, never expected unless links are cut
+    qint64 unknown = 0; // of the errors: a COMMIT lost with the link that could not be read back
     qint64 perAction[static_cast<int>(Action::Count)] = {};
 };
 
@@ -45,6 +46,9 @@ struct WorkOptions {
     QList<Action> actions; // empty: all
     int hotHolders = 30; // most actions fall on the first holders, shared by every workstation
     std::FILE* trace = nullptr; // when set: "begin <action>" and "end" lines, flushed at once
+    // When set: per action what the workstation was told ("done", "refused", "failed" or
+    // "unknown"), the action and its witness ("-" for an action that leaves none), flushed at once.
+    std::FILE* journal = nullptr;
 };
 
 // Message boxes are never expected from operations; counted and printed when they come.
@@ -62,6 +66,9 @@ public:
     WorkTally run();
 
 private:
+    // The witness of the current action: written by it into a text column the checks' triggers
+    // copy (after a "#"), so what it left stays visible after later actions change the rows.
+    QString mark(const QString& text);
     Action pickAction();
     qint64 pickHolder(std::mt19937_64& rng);
     // One attempt; false when the program refused it.
@@ -86,6 +93,8 @@ private:
     std::mt19937_64 m_rng;
     QStringList m_sellers;
     QStringList m_collectors;
+    QString m_witness; // of the current action
+    bool m_marked = false; // whether the current action wrote its witness
 };
 
 // A valid, masked CPF drawn from rng.

@@ -55,7 +55,7 @@ bool Workstation::registerHolder(std::mt19937_64& rng)
     h.sexo = uniform(rng, 0, 1) ? u"MASCULINO"_s : u"FEMININO"_s;
     h.cpf = randomCpf(rng);
     h.estadocivil = u"CASADO(A)"_s;
-    h.endereco = u"RUA DAS FLORES"_s;
+    h.endereco = mark(u"RUA DAS FLORES"_s);
     h.numero = QString::number(uniform(rng, 1, 999));
     h.telefone = u"(43)99999-0000"_s;
     h.celular = u"(  )     -    "_s;
@@ -84,7 +84,7 @@ bool Workstation::addDependent(qint64 holder, std::mt19937_64& rng)
 {
     DependentRecord d;
     d.holderId = holder;
-    d.nome = randomName(rng);
+    d.nome = mark(randomName(rng));
     d.sexo = u"FEMININO"_s;
     d.grau = kinshipItems().value(uniform(rng, 0, static_cast<int>(kinshipItems().size()) - 2));
     d.nascimento = u"01/02/1990"_s;
@@ -97,7 +97,7 @@ bool Workstation::addDependent(qint64 holder, std::mt19937_64& rng)
 bool Workstation::addNote(qint64 holder, std::mt19937_64& rng)
 {
     insertNoteLogged(m_session, holder, u"TITULAR"_s,
-        u"ligou para saber do carnê nº "_s + QString::number(rng() % 1000), m_options.today);
+        mark(u"ligou para saber do carnê nº "_s + QString::number(rng() % 1000)), m_options.today);
     return true;
 }
 
@@ -137,7 +137,7 @@ bool Workstation::receive(qint64 holder, bool carry, std::mt19937_64& rng)
         return false;
     Receipt r;
     r.holderId = holder;
-    r.titular = inst->titular;
+    r.titular = mark(inst->titular);
     r.parcela = inst->parcela;
     r.pagamento = m_options.today;
     r.amount = inst->valor;
@@ -188,7 +188,7 @@ bool Workstation::receivePending(qint64 holder, std::mt19937_64& rng)
     const int r = randomRow(rows, rng);
     PendingReceiptRow row;
     row.holderId = holder;
-    row.holderName = rows.text(r, 4);
+    row.holderName = mark(rows.text(r, 4));
     if (!rows.isNull(r, 0))
         row.idBoleto = rows.integer(r, 0);
     row.parcela = static_cast<int>(rows.integer(r, 1));
@@ -213,7 +213,7 @@ bool Workstation::enrolmentFee(qint64 holder, std::mt19937_64& rng)
     }
     EnrolmentFee fee;
     fee.holderId = holder;
-    fee.holderName = u"TITULAR"_s;
+    fee.holderName = mark(u"TITULAR"_s);
     fee.seller = holderSeller(m_conn, holder);
     fee.valor = Money::fromCents(uniform(rng, 2000, 9000));
     fee.data = m_options.today;
