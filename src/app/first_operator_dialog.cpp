@@ -23,17 +23,9 @@ namespace {
 // Logins and passwords are kept in lower case, at most 8 characters, as in the operators window.
 QLineEdit* lowerEdit(QWidget* parent, bool secret)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(8);
+    auto* edit = newLoginEdit(parent);
     if (secret)
         edit->setEchoMode(QLineEdit::Password);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        if (text.toLower() == text)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toLower());
-        edit->setCursorPosition(cursor);
-    });
     return edit;
 }
 } // namespace

@@ -196,4 +196,18 @@ void maskPassword(QLineEdit* field, QChar mask)
     field->setEchoMode(QLineEdit::Password);
 }
 
+QLineEdit* newLoginEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(8);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        if (text.toLower() == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(text.toLower());
+        edit->setCursorPosition(cursor);
+    });
+    return edit;
+}
+
 } // namespace zova

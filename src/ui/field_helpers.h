@@ -41,6 +41,9 @@ QLabel* requiredCaption(const QString& text, QWidget* parent);
 // A password field showing each character as `mask` ("#", "*") whatever the platform's own.
 void maskPassword(QLineEdit* field, QChar mask);
 
+// A login or password field: at most 8 characters, kept in lower case as typed.
+QLineEdit* newLoginEdit(QWidget* parent);
+
 // Keys a numeric search box takes: digits, "," and ".", and the editing and moving keys.
 bool isNumericSearchKey(const QKeyEvent* key);
 
