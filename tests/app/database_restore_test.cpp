@@ -6,6 +6,7 @@
 #include "restore_support.h"
 #include "support/ftp_server.h"
 #include "support/test_database.h"
+#include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,12 +19,6 @@ using namespace zova;
 using namespace zova::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& data)
 {

@@ -5,6 +5,7 @@
 #include "restore_support.h"
 #include "support/ftp_server.h"
 #include "support/session_test.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,6 @@ using namespace zova;
 using namespace zova::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class OnlineBackupTest : public SessionTest {
 protected:

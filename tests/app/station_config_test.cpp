@@ -7,6 +7,7 @@
 #include "support/ftp_server.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/test_files.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,12 +22,6 @@ using namespace zova;
 using namespace zova::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void fill(StationConfigDialog& d, const StationSettings& s)
 {
