@@ -2,23 +2,23 @@
 #include "app/command_line.h"
 #include "app/create_database_command.h"
 #include "app/guarded_application.h"
+#include "app/native_command_line.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const zova::CommandLine line = zova::parseCommandLine(arguments);
+    const zova::CommandLine line = zova::parseCommandLine(zova::nativeArguments(argc, argv));
     using Action = zova::CommandLine::Action;
     if (line.action == Action::Help || line.action == Action::Version) {
         // No window, so no display needed: answers on a server or in a package check too.
+        zova::attachToParentConsole();
         QCoreApplication core(argc, argv);
         return zova::answerCommandLine(line);
     }
     if (line.action == Action::CreateDatabase) {
         // For an administrator on the server itself: no display needed.
+        zova::attachToParentConsole();
         QCoreApplication core(argc, argv);
         return zova::runCreateDatabaseCommand(line.iniFile);
     }
