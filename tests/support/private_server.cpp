@@ -2,42 +2,20 @@
 
 #include "support/ftp_server.h"
 
+#include "support/loopback_socket.h"
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
+
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace zova::test {
 
-namespace {
-
-int freeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
-}
-
-} // namespace
-
 PrivateServer::PrivateServer(const QStringList& options)
     : m_dir(testTempParent() + u"/mariadb-XXXXXX"_s)
-    , m_port(freeLoopbackPort())
+    , m_port(loopback::freePort())
 {
     const QString dir = m_dir.path();
     m_process.setProgram(u"/usr/sbin/mariadbd"_s);

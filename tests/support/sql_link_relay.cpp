@@ -1,22 +1,21 @@
 #include "support/sql_link_relay.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include "support/loopback_socket.h"
+
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace zova::test {
+
+using namespace loopback;
 
 namespace {
 
 constexpr int kPollMs = 100; // how soon a relay thread sees the relay ending
 
-bool sendAll(int fd, const char* data, qsizetype size)
+bool sendAll(Socket fd, const char* data, qsizetype size)
 {
     while (size > 0) {
-        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        const long n = sendSome(fd, data, long(size));
         if (n <= 0)
             return false;
         data += n;
@@ -25,18 +24,15 @@ bool sendAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-int connectLoopback(int port)
+Socket connectLoopback(int port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+    const Socket fd = newSocket();
+    sockaddr_in addr = address(port);
+    if (fd != kNone && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
         return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
+    if (fd != kNone)
+        closeSocket(fd);
+    return kNone;
 }
 
 // The server's refusal of a statement, as the client library reads it: an ERR packet.
@@ -63,14 +59,13 @@ QByteArray deadlockAnswer(char sequence)
 SqlLinkRelay::SqlLinkRelay(int serverPort)
     : m_serverPort(serverPort)
 {
-    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const Socket listening = newSocket();
+    m_listen = static_cast<RawSocket>(listening);
+    sockaddr_in addr = address(0);
     socklen_t len = sizeof addr;
-    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), len) != 0
-        || ::listen(m_listen, 16) != 0
-        || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    if (listening == kNone || ::bind(listening, reinterpret_cast<sockaddr*>(&addr), len) != 0
+        || ::listen(listening, 16) != 0
+        || ::getsockname(listening, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         throw std::runtime_error("SqlLinkRelay: cannot listen on loopback");
     m_port = ntohs(addr.sin_port);
     m_acceptor = std::thread([this] { acceptLoop(); });
@@ -82,7 +77,7 @@ SqlLinkRelay::~SqlLinkRelay()
     m_acceptor.join();
     for (Relaying& r : m_threads)
         r.thread.join();
-    ::close(m_listen);
+    closeSocket(static_cast<Socket>(m_listen));
 }
 
 void SqlLinkRelay::setPolicy(Policy policy)
@@ -114,14 +109,15 @@ SqlLinkRelay::Cut SqlLinkRelay::decide(const QByteArray& packet)
 void SqlLinkRelay::acceptLoop()
 {
     while (!m_stop) {
-        pollfd p { m_listen, POLLIN, 0 };
-        if (::poll(&p, 1, kPollMs) != 1)
+        const auto listening = static_cast<Socket>(m_listen);
+        PollFd p { listening, POLLIN, 0 };
+        if (pollSockets(&p, 1, kPollMs) != 1)
             continue;
-        const int client = ::accept(m_listen, nullptr, nullptr);
-        if (client < 0)
+        const Socket client = ::accept(listening, nullptr, nullptr);
+        if (client == kNone)
             continue;
         if (m_refusing) {
-            ::close(client);
+            closeSocket(client);
             continue;
         }
         // Threads of connections already over are joined as new ones come (a harness opens many).
@@ -133,18 +129,19 @@ void SqlLinkRelay::acceptLoop()
         });
         auto done = std::make_shared<std::atomic<bool>>(false);
         m_threads.push_back({ std::thread([this, client, done] {
-                                 relay(client);
+                                 relay(static_cast<RawSocket>(client));
                                  *done = true;
                              }),
             done });
     }
 }
 
-void SqlLinkRelay::relay(int client)
+void SqlLinkRelay::relay(RawSocket rawClient)
 {
-    const int server = connectLoopback(m_serverPort);
-    if (server < 0) {
-        ::close(client);
+    const auto client = static_cast<Socket>(rawClient);
+    const Socket server = connectLoopback(m_serverPort);
+    if (server == kNone) {
+        closeSocket(client);
         return;
     }
     QByteArray pending; // the client's bytes short of a whole packet
@@ -152,11 +149,12 @@ void SqlLinkRelay::relay(int client)
     bool clientGone = false;
     char buf[16384];
     while (!m_stop) {
-        pollfd fds[2] = { { server, POLLIN, 0 }, { clientGone ? -1 : client, POLLIN, 0 } };
-        if (::poll(fds, 2, kPollMs) <= 0)
+        // A gone client stays out of the poll (Winsock has no negative descriptors to skip).
+        PollFd fds[2] = { { server, POLLIN, 0 }, { client, POLLIN, 0 } };
+        if (pollSockets(fds, clientGone ? 1 : 2, kPollMs) <= 0)
             continue;
         if (fds[0].revents) {
-            const ssize_t n = ::recv(server, buf, sizeof buf, 0);
+            const long n = receiveSome(server, buf, long(sizeof buf));
             if (n <= 0 || swallowAnswer || clientGone)
                 break; // an answer to swallow, or a server left waiting that has now given up
             if (!sendAll(client, buf, n))
@@ -164,7 +162,7 @@ void SqlLinkRelay::relay(int client)
         }
         if (clientGone || !fds[1].revents)
             continue;
-        const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+        const long n = receiveSome(client, buf, long(sizeof buf));
         if (n <= 0)
             break;
         pending.append(buf, n);
@@ -191,7 +189,7 @@ void SqlLinkRelay::relay(int client)
                 break;
             case Cut::ServerUnaware:
                 ++m_cuts;
-                ::shutdown(client, SHUT_RDWR);
+                ::shutdown(client, kShutBoth);
                 clientGone = true;
                 pending.clear();
                 break;
@@ -206,8 +204,8 @@ void SqlLinkRelay::relay(int client)
         if (cut)
             break;
     }
-    ::close(client);
-    ::close(server);
+    closeSocket(client);
+    closeSocket(server);
 }
 
 } // namespace zova::test

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -39,12 +40,13 @@ public:
     int cuts() const { return m_cuts; }
 
 private:
+    using RawSocket = std::uintptr_t; // a socket of either system, kept out of this header
     void acceptLoop();
-    void relay(int client);
+    void relay(RawSocket client);
     Cut decide(const QByteArray& packet);
 
     int m_serverPort;
-    int m_listen = -1;
+    RawSocket m_listen = 0;
     int m_port = 0;
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_refusing { false };
@@ -56,7 +58,6 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
     std::list<Relaying> m_threads; // the acceptor's own
-    std::list<int> m_openSockets; // closed when the relay ends
     std::thread m_acceptor;
 };
 
