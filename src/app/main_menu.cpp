@@ -71,6 +71,8 @@ struct MenuEntry {
         { u"RELATÓRIO", u"Estatístico Gerencial", u"", Access::Anyone, true },
         { u"LOG", u"Atividades do Usuário", u"ACESSOU LOG DE ATIVIDADES" },
         { u"MANUTENÇÃO", u"Inativar Titulares com Pendências", u"ACESSOU INATIVAÇÃO DE TITULARES COM PEDÊNCIAS", Access::Operator },
+        { u"MANUTENÇÃO", u"LGPD - Dados do Titular", u"ACESSOU LGPD - DADOS DO TITULAR", Access::Operator },
+        { u"MANUTENÇÃO", u"LGPD - Anonimização de Ex-titulares", u"ACESSOU LGPD - ANONIMIZAÇÃO DE EX-TITULARES", Access::Operator },
         { u"BACKUP", u"Efetuar Backup Online", u"" },
         { u"BACKUP", u"Visualizar Backups Online", u"" },
         { u"SUPORTE", u"Abrir Pasta do Sistema", u"" },

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "layouts/report_output.h"
+#include "reports/anonymisation_window.h"
 #include "reports/batch_inactivation_window.h"
 #include "reports/contracts_period_window.h"
 #include "reports/direct_listings.h"
@@ -11,6 +12,7 @@
 #include "reports/holder_route_windows.h"
 #include "reports/overdue_windows.h"
 #include "reports/paid_windows.h"
+#include "reports/personal_data_window.h"
 #include "ui/session.h"
 
 using namespace Qt::StringLiterals;
@@ -76,6 +78,12 @@ void registerReportWindows(MainWindow& main)
             hooks.closeProgram = [&main] { main.leaveNow(); };
             return new BatchInactivationWindow(main.session(), std::move(hooks), parent);
         });
+    // Holders of any status: the one chosen in the main window is found at once.
+    main.registerWindow(u"MANUTENÇÃO/LGPD - Dados do Titular"_s, [&main](QWidget* parent) -> QDialog* {
+        return new PersonalDataWindow(main.session(), main.selectedHolderId(), parent);
+    });
+    main.registerWindow(u"MANUTENÇÃO/LGPD - Anonimização de Ex-titulares"_s,
+        [&s](QWidget* parent) -> QDialog* { return new AnonymisationWindow(s, parent); });
 }
 
 } // namespace zova

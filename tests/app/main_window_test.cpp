@@ -174,22 +174,29 @@ TEST_F(MainWindowTest, EntriesThatChangeDataRefuseStandardModeAndNobody)
     holder(1, u"ANA"_s);
     open();
     int opened = 0;
-    main.registerAction(u"SUPORTE/Linha de Comando"_s, [&] { ++opened; });
+    // The LGPD tools show and change every holder's personal data.
+    const QString operatorOnly[] = { u"SUPORTE/Linha de Comando"_s, u"MANUTENÇÃO/LGPD - Dados do Titular"_s,
+        u"MANUTENÇÃO/LGPD - Anonimização de Ex-titulares"_s };
+    for (const QString& entry : operatorOnly)
+        main.registerAction(entry, [&] { ++opened; });
     main.registerAction(u"BACKUP/Efetuar Backup Online"_s, [&] { ++opened; });
     for (const QString& label : { u"PADRÃO"_s, u"PADRAO"_s }) {
         main.setOperatorLabel(label);
-        dialogs.clear();
-        main.trigger(u"SUPORTE/Linha de Comando"_s);
-        EXPECT_EQ(opened, 0);
-        ASSERT_FALSE(dialogs.empty());
-        EXPECT_EQ(dialogs.last().caption, u"Acesso Negado"_s);
-        EXPECT_EQ(dialogs.last().text, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
+        for (const QString& entry : operatorOnly) {
+            dialogs.clear();
+            main.trigger(entry);
+            EXPECT_EQ(opened, 0) << entry.toStdString();
+            ASSERT_FALSE(dialogs.empty());
+            EXPECT_EQ(dialogs.last().caption, u"Acesso Negado"_s);
+            EXPECT_EQ(dialogs.last().text, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
+        }
     }
     main.trigger(u"BACKUP/Efetuar Backup Online"_s); // backup stays open to everybody
     EXPECT_EQ(opened, 1);
     main.setOperatorLabel(u"MARIA"_s);
-    main.trigger(u"SUPORTE/Linha de Comando"_s);
-    EXPECT_EQ(opened, 2);
+    for (const QString& entry : operatorOnly)
+        main.trigger(entry);
+    EXPECT_EQ(opened, 4);
 }
 
 TEST_F(MainWindowTest, GenerationGroupOnlyForAnEmptyBookletOutsideStandardMode)
