@@ -40,6 +40,7 @@ AnonymisationWindow::AnonymisationWindow(Session& session, QWidget* parent)
                      u"sem pagamento, vencimento, adesão ou histórico no período."_s,
             this);
     rule->setWordWrap(true);
+    rule->setMinimumWidth(560); // two lines beside the years, not five
     addFilterWidget(QString(), rule);
     // A listing made for another number of years must not be the one anonymised.
     connect(m_years, &QSpinBox::valueChanged, this, [this] { clearListing(); });
