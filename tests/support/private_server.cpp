@@ -26,8 +26,9 @@ PrivateServer::PrivateServer(const QStringList& options)
             u"--innodb-buffer-pool-size=16M"_s, u"--lower-case-table-names=1"_s,
             u"--character-set-server=utf8mb4"_s, u"--collation-server=utf8mb4_general_ci"_s }
         + options);
-    if (::geteuid() == 0)
-        m_process.setArguments(m_process.arguments() << u"--user=root"_s);
+    // The server refuses to run as root unless told to; run by anyone else, the option is only
+    // a warning (and under Wine the server is still the Linux one, run by the Linux user).
+    m_process.setArguments(m_process.arguments() << u"--user=root"_s);
     m_process.start();
     // Ready once it answers; a connection refused meanwhile is tried again.
     const QDeadlineTimer deadline(60000);
