@@ -65,6 +65,13 @@ zova_start_echo() { # logdir -> sets ZOVA_ECHO_PORT
   ZOVA_ECHO_PORT=$REPLY
 }
 
+zova_start_pix() { # dir stubs.tsv -> sets ZOVA_PIX_PORT; certificates in dir/certs
+  mkdir -p "$1"
+  zova_start_py "$1/pix_api_server.log" "$ZOVA_SCRIPTS/pix_api_server.py" --dir "$1/certs" \
+    --demo-stubs "$2" || return 1
+  ZOVA_PIX_PORT=$REPLY
+}
+
 zova_services_stop() {
   local pid
   for pid in "${ZOVA_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done

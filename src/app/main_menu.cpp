@@ -44,6 +44,7 @@ struct MenuEntry {
         { u"CADASTRO", u"Planos", u"" },
         { u"CADASTRO", u"Parâmetros", u"ACESSOU PARÂMETROS", Access::Operator },
         { u"CONTROLE", u"Recebimentos Externos", u"ACESSOU RECEBIMENTOS EXTERNOS" },
+        { u"CONTROLE", u"Conciliar PIX", u"ACESSOU CONCILIAR PIX", Access::Operator },
         { u"CONTROLE", u"Ficha de Serviços", u"" },
         { u"RELATÓRIO", u"Titulares", u"ACESSOU RELATÓRIO DE TITULARES" },
         { u"RELATÓRIO", u"Titulares - Utilizaram Plano", u"ACESSOU RELATÓRIO DE TITULARES - UTILIZARAM PLANO" },

@@ -8,6 +8,7 @@
 #include "receipts/barcode_window.h"
 #include "receipts/booklet_history_window.h"
 #include "receipts/external_receipts_window.h"
+#include "receipts/pix_reconciliation_window.h"
 #include "receipts/receive_window.h"
 #include "receipts/reversal_dialog.h"
 #include "reports/cash_report_window.h"
@@ -140,6 +141,21 @@ void registerReceiptWindows(MainWindow& main)
         [&main](QWidget* parent) -> QDialog* { return new CashReportWindow(main.session(), parent); });
     main.registerWindow(u"CONTROLE/Recebimentos Externos"_s,
         [&main](QWidget* parent) -> QDialog* { return new ExternalReceiptsWindow(main.session(), parent); });
+    main.registerWindow(u"CONTROLE/Conciliar PIX"_s, [&main](QWidget* parent) -> QDialog* {
+        PixReconciliationHooks hooks;
+        hooks.received = [&main] {
+            main.refreshSelectedHolder();
+            main.SomaDia();
+        };
+        hooks.openHolder = [&main](qint64 id) {
+            if (main.holderModel()->rowOf(id) < 0) {
+                main.searchField()->clear();
+                main.reloadHolders();
+            }
+            main.selectHolder(id);
+        };
+        return new PixReconciliationWindow(main.session(), std::move(hooks), parent);
+    });
 }
 
 } // namespace zova

@@ -19,7 +19,7 @@ constexpr unsigned kUnknownDatabase = 1049; // ER_BAD_DB_ERROR
 // older office lacks them, and an empty database may hold them from an older start-up.
 bool isAddedAtConnect(const QString& table)
 {
-    return table == u"vez"_s || table == u"gravacao"_s;
+    return isAddedByProgram(table);
 }
 
 QString createdTable(const QString& statement)
@@ -110,6 +110,17 @@ QStringList officeTableNames()
     for (const QString& statement : schemaStatements()) {
         const QString table = createdTable(statement);
         if (!table.isEmpty() && !isAddedAtConnect(table))
+            names << table;
+    }
+    return names;
+}
+
+QStringList addedTableNames()
+{
+    QStringList names;
+    for (const QString& statement : schemaStatements()) {
+        const QString table = createdTable(statement);
+        if (!table.isEmpty() && isAddedAtConnect(table))
             names << table;
     }
     return names;

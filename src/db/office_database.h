@@ -29,6 +29,8 @@ inline constexpr int kNewOfficeCarenciaDias = 90;
 // The tables an office database holds (schema order, lower case), without the ones the program
 // adds by itself to an older database when it connects.
 QStringList officeTableNames();
+// Those the program adds by itself (schema order, lower case).
+QStringList addedTableNames();
 
 // Looks at the connection's current database.
 OfficeDatabaseState inspectOfficeDatabase(Connection& conn);

@@ -107,20 +107,32 @@ void addMissingKeys(Connection& conn)
     }
 }
 
-// Tables this program added to the office's database (`vez`, of the actions that take turns, and
-// `gravacao`, of the marks that tell whether a COMMIT whose link dropped was applied) are created
-// where missing; any other missing table stays missing, as before.
+// Tables this program added to the office's database are created where missing; any other missing
+// table stays missing, as before.
 void addMissingTables(Connection& conn)
 {
+    // One look-up for all of them: a database that has them takes no statement more per table.
+    const ResultSet present = conn.query(u"select lower(table_name) from information_schema.tables where "
+                                         u"table_schema = database()"_s);
+    QSet<QString> have;
+    for (int r = 0; r < present.rowCount(); ++r)
+        have.insert(present.text(r, 0));
     static const QRegularExpression createTable(u"^CREATE TABLE (\\w+)"_s);
     for (const QString& statement : schemaStatements()) {
         const auto table = createTable.match(statement);
-        if (table.hasMatch() && (table.captured(1) == u"vez"_s || table.captured(1) == u"gravacao"_s))
+        if (table.hasMatch() && isAddedByProgram(table.captured(1))
+            && !have.contains(table.captured(1).toLower()))
             conn.exec(u"CREATE TABLE IF NOT EXISTS "_s + statement.mid(table.capturedStart(1)));
     }
 }
 
 } // namespace
+
+bool isAddedByProgram(const QString& table)
+{
+    const QString t = table.toLower();
+    return t == u"vez"_s || t == u"gravacao"_s || t == u"pix_recebido"_s || t == u"pix_conciliacao"_s;
+}
 
 void upgradeSchema(Connection& conn)
 {

@@ -267,3 +267,37 @@ CREATE TABLE gravacao (
   dia DATE NOT NULL,
   PRIMARY KEY (conexao)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- One row per PIX the office received through its bank's API Pix and entered in the cash book:
+-- the end-to-end id is the payment's own and is stored in the receipt's transaction, so a payment
+-- is received once however often, and from however many workstations, it is reconciled. Ids are
+-- compared byte for byte (letters of either case are different ids). The payer's name is not kept:
+-- the installment names the holder.
+CREATE TABLE pix_recebido (
+  end_to_end_id VARCHAR(35) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  txid VARCHAR(35) NULL,
+  valor DECIMAL(10,2) NULL,
+  horario DATETIME NULL,
+  origem VARCHAR(10) NULL,
+  id_cliente INT NULL,
+  parcela INT NULL,
+  vencimento DATE NULL,
+  conciliacao INT NULL,
+  PRIMARY KEY (end_to_end_id),
+  KEY pix_recebido_cliente (id_cliente, parcela)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- One row per reconciliation of received PIX: its period (the next one starts where the last one
+-- ended), who ran it and what came of it.
+CREATE TABLE pix_conciliacao (
+  id INT NOT NULL,
+  data DATE NULL,
+  hora TIME NULL,
+  operador VARCHAR(80) NULL,
+  inicio DATETIME NULL,
+  fim DATETIME NULL,
+  pagamentos INT NULL,
+  recebidos INT NULL,
+  valor_recebido DECIMAL(12,2) NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -126,6 +126,9 @@ void receivePendingInstallment(
     try {
         retryOnConflict(conn, [&] { receivePendingOnce(conn, row, pagamento, formaPagamento, collector); });
     } catch (const DbError& e) {
+        // Inside a caller's transaction only the caller can start over.
+        if (conn.inTransaction() && isConflict(e))
+            throw;
         throw PendingReceiptError(Step::Update, e.message());
     }
 }

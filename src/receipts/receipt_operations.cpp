@@ -167,6 +167,9 @@ CarryOver receiveInstallment(Connection& conn, const Receipt& r)
     } catch (const CashBookError& e) {
         throw ReceiptRefused(e.text());
     } catch (const DbError& e) {
+        // Inside a caller's transaction only the caller can start over.
+        if (conn.inTransaction() && isConflict(e))
+            throw;
         throw ReceiptRefused(receiptErrorText(e.message()));
     }
 }

@@ -423,7 +423,7 @@ TEST_F(NewOfficeStartupTest, AnEmptyOrMissingDatabaseIsOfferedAndCreatedOnlyOnYe
             EXPECT_FALSE(own.isOpen());
             continue;
         }
-        EXPECT_EQ(tables().size(), officeTableNames().size() + 2);
+        EXPECT_EQ(tables().size(), officeTableNames().size() + addedTableNames().size());
         EXPECT_EQ(dialogs.last().text,
             u"A base de dados do escritório foi criada.\rAgora cadastre o primeiro usuário.\r\r"_s);
         ASSERT_EQ(logins.size(), 2);

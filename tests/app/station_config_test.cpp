@@ -289,8 +289,8 @@ TEST_F(CreateDatabaseCommandTest, CreatesOnceAndSaysWhatItDid)
             .arg(params.database));
     EXPECT_EQ(lines[2], u"A base de dados \"%1\" não existe no servidor."_s.arg(params.database));
     EXPECT_EQ(lines[3], u"Base de dados \"%1\" criada (utf8mb4)."_s.arg(params.database));
-    EXPECT_TRUE(lines[4].startsWith(
-        u"Tabelas criadas (%1): clientes, dependentes, "_s.arg(officeTableNames().size() + 2)))
+    EXPECT_TRUE(lines[4].startsWith(u"Tabelas criadas (%1): clientes, dependentes, "_s.arg(
+        officeTableNames().size() + addedTableNames().size())))
         << lines[4].toStdString();
     EXPECT_EQ(
         lines[5], u"Parâmetros: inativação de inadimplentes após 90 dias, carência do plano de 90 dias."_s);

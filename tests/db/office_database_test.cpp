@@ -75,8 +75,7 @@ protected:
 
 QStringList allTables()
 {
-    QStringList names = officeTableNames();
-    names << u"vez"_s << u"gravacao"_s;
+    QStringList names = officeTableNames() + addedTableNames();
     names.sort();
     return names;
 }
@@ -108,7 +107,7 @@ TEST_F(OfficeDatabaseTest, CreatesTheWholeOfficeOnAnEmptyOrMissingDatabase)
 
         const OfficeCreation made = createOfficeDatabase(conn, params);
         EXPECT_EQ(made.databaseCreated, before == Before::Missing);
-        EXPECT_EQ(made.tables.size(), officeTableNames().size() + (before == Before::OnlyTurns ? 1 : 2));
+        EXPECT_EQ(made.tables.size(), allTables().size() - (before == Before::OnlyTurns ? 1 : 0));
         EXPECT_EQ(tables(), allTables());
         EXPECT_EQ(inspectOfficeDatabase(conn).kind, Kind::Ready);
         const ResultSet p = conn.query(u"select InativarDias, CarenciaDias from parametros"_s);
