@@ -16,7 +16,7 @@ Test switches: --token-uses N (a token serves N listing requests, then is refuse
 an expired one), --fail-status S (every listing answers S), --malformed (listings answer broken
 JSON), --page-size N (the most items a page holds, whatever the client asks).
 For the demo office, --demo-stubs FILE makes the payments from lines "txid<TAB>valor<TAB>payer":
-one PIX per line, paid minutes apart in the last hours.
+one PIX per line, paid two minutes apart up to now.
 """
 import argparse
 import base64
@@ -72,7 +72,7 @@ def demo_payments(path):
     payments = []
     for i, fields in enumerate(lines):
         txid, valor, payer = (fields + ["", "", ""])[:3]
-        at = now - datetime.timedelta(minutes=7 * (len(lines) - i))
+        at = now - datetime.timedelta(minutes=2 * (len(lines) - i))
         e2e = "E00000000" + at.strftime("%Y%m%d%H%M") + secrets.token_hex(6)[:11]
         item = {"endToEndId": e2e, "valor": "%.2f" % float(valor),
                 "horario": at.strftime("%Y-%m-%dT%H:%M:%S.000Z"),

@@ -13,15 +13,15 @@ ReportLayout pixConferenceLayout()
     const std::vector<ListColumn> columns = {
         { u"DATA"_s, u"data"_s, 17, Qt::AlignHCenter },
         { u"HORA"_s, u"hora"_s, 14, Qt::AlignHCenter },
-        { u"PAGADOR"_s, u"pagador"_s, 40, Qt::AlignLeft, true },
+        { u"PAGADOR"_s, u"pagador"_s, 37, Qt::AlignLeft, true },
         { u"VALOR PIX"_s, u"valor_pix"_s, 19, Qt::AlignRight },
-        { u"END-TO-END"_s, u"end_to_end_id"_s, 52 },
-        { u"TITULAR"_s, u"titular"_s, 40, Qt::AlignLeft, true },
+        { u"END-TO-END"_s, u"end_to_end_id"_s, 58 },
+        { u"TITULAR"_s, u"titular"_s, 37, Qt::AlignLeft, true },
         { u"PARC."_s, u"parcela"_s, 11, Qt::AlignHCenter },
         { u"VENC."_s, u"vencimento"_s, 17, Qt::AlignHCenter },
         { u"VALOR PARC."_s, u"valor_parcela"_s, 22, Qt::AlignRight },
-        { u"SITUAÇÃO"_s, u"situacao"_s, 36 },
-        { u"MOTIVO"_s, u"motivo"_s, 50, Qt::AlignLeft, true },
+        { u"SITUAÇÃO"_s, u"situacao"_s, 40 },
+        { u"MOTIVO"_s, u"motivo"_s, 46, Qt::AlignLeft, true },
     };
     layout.setFieldFormat(u"valor_pix"_s, u"R$#,##0.00"_s);
     layout.setFieldFormat(u"valor_parcela"_s, u"R$#,##0.00"_s);

@@ -381,7 +381,9 @@ bool receiveOnce(Connection& conn, PixMatch& m, qint64 reconciliation, const std
 {
     Transaction tx(conn);
     try {
-        conn.exec(u"insert into pix_recebido values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        conn.exec(
+            u"insert into pix_recebido (end_to_end_id, txid, valor, horario, origem, id_cliente, parcela, "
+            u"vencimento, conciliacao) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
             { m.payment.endToEndId, m.payment.txid.left(35), m.payment.valor,
                 m.payment.horario.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s),
                 m.source == Source::Booklet       ? u"CARNE"_s
