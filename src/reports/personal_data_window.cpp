@@ -137,11 +137,15 @@ qint64 PersonalDataWindow::chosenHolder()
 std::optional<PersonalData> PersonalDataWindow::load(qint64 id)
 {
     try {
-        return loadPersonalData(m_session.db(), id);
+        PersonalData found = loadPersonalData(m_session.db(), id);
+        if (!found.holder.isEmpty())
+            return found;
+        // Deleted on another workstation since it was found.
+        m_session.dialogs().warning(u"Atenção"_s, u"Titular não encontrado."_s);
     } catch (const DbError& e) {
         m_session.dialogs().error(u"Erro"_s, e.message());
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 void PersonalDataWindow::relatorio()

@@ -199,4 +199,10 @@ TEST_F(PersonalDataTest, NothingChosenOrAFileThatCannotBeWrittenIsSaid)
     EXPECT_TRUE(dialogs.last().text.startsWith(
         u"Ocorreu um erro ao gravar o arquivo dos dados do titular. Procedimento cancelado. Erro: "_s));
     EXPECT_EQ(logTexts().size(), logged); // nothing given, nothing logged
+
+    // Deleted on another workstation after it was found.
+    conn().exec(u"delete from clientes where id = 1"_s);
+    window->relatorio();
+    EXPECT_EQ(dialogs.last().text, u"Titular não encontrado."_s);
+    EXPECT_EQ(logTexts().size(), logged);
 }
