@@ -120,6 +120,26 @@ TEST_F(PixReconciliationWindowTest, BankFailuresWriteNothing)
     EXPECT_EQ(count(u"pix_recebido"_s) + count(u"pix_conciliacao"_s), 0);
 }
 
+// "Abrir Titular" hands the row's holder to the main window and closes; a PIX of no holder stays.
+TEST_F(PixReconciliationWindowTest, OpensTheHolderOfTheCurrentRow)
+{
+    insertHolder(1);
+    insertBooklet(1);
+    PixApiServer bank(payments());
+    useBank(bank);
+    qint64 opened = 0;
+    PixReconciliationWindow window(session, { {}, [&](qint64 id) { opened = id; } });
+    ASSERT_TRUE(window.consultar());
+    window.grid()->setCurrentIndex(window.model()->index(2, 0));
+    window.abrirTitular();
+    EXPECT_EQ(dialogs.last().text, u"Este PIX não corresponde a nenhum titular."_s);
+    EXPECT_EQ(opened, 0);
+    window.grid()->setCurrentIndex(window.model()->index(1, 0));
+    window.abrirTitular();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
 // Standard mode may look but not receive.
 TEST_F(PixReconciliationWindowTest, StandardModeCannotReceive)
 {
