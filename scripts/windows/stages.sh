@@ -171,8 +171,19 @@ stage_zova() {
     || { grep -m 20 -A 5 'error' "$logs/zova-build.log"; return 1; }
 }
 
+# CMake reads a program's imports in lower case (Windows compares names so); on Linux the DLL
+# files keep Qt's capitals, so each gets a lower-case name beside it.
+lowercase_dll_names() {
+  local dll lower
+  for dll in "$prefix"/bin/*.dll "$prefix"/plugins/*/*.dll; do
+    lower=$(dirname "$dll")/$(basename "$dll" | tr '[:upper:]' '[:lower:]')
+    [ -e "$lower" ] || ln -s "$(basename "$dll")" "$lower"
+  done
+}
+
 stage_installer() {
   local build=$root/build/windows-mingw
+  lowercase_dll_names
   rm -rf "$build/_CPack_Packages"
   (cd "$build" && cpack -G NSIS) >"$logs/installer.log" 2>&1 || { tail -n 30 "$logs/installer.log"; return 1; }
   ls -l "$build/ZOVA-"*-win64.exe
@@ -220,7 +231,7 @@ stage_tests() {
   gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
   rm -rf "$results" && mkdir -p "$results"
   local path
-  path="$(winpath "$prefix/bin");$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib);$(winpath "$tools")"
+  path="$(winpath "$prefix/bin");$(winpath "$prefix/lib/mariadb");$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib);$(winpath "$tools")"
   "$root/scripts/with-test-services" env WINEPATH="$path" GTEST_OUTPUT="xml:$results/" \
     ctest --test-dir "$build" --output-on-failure --timeout 1800 ${CTEST_ARGS:-} \
     >"$logs/tests.log" 2>&1 || true
@@ -250,4 +261,113 @@ stage_libs-check() {
       "$(winpath "$v/Usuários/José/p.xlsx")"
     ls "$v/ftp/root/BKP/teste.sql" "$v/Usuários/José/c.docx" "$v/Usuários/José/p.xlsx"
   )
+}
+
+# The installed program under Wine on a virtual screen (1366x768, openbox): the installer run
+# silently, the demo office (made by the Windows datagen) on a private MariaDB, FTP and IP-echo
+# page on loopback, Path.ini in cp1252 in %LOCALAPPDATA%\zova, the backup folder left to its
+# default. Logs in and keeps a screenshot of the main window; the program stays open for
+# PROGRAM_HOLD seconds (default 0) to be driven by hand (DISPLAY=:30 xdotool ...).
+stage_program() {
+  wine_prefix
+  local v=$win/program build=$root/build/windows-mingw gcc_dir installer
+  local app="$WINEPREFIX/drive_c/Program Files/ZOVA" local_app
+  installer=$(ls "$build"/ZOVA-*-win64.exe | head -1)
+  gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+  rm -rf "$v" && mkdir -p "$v/ftp/Amparo/BKP"
+  wine "$installer" /S
+  [ -e "$app/zova.exe" ] || { echo "windows: the installer left no zova.exe"; return 1; }
+  # No Windows MariaDB client here: the dump tool beside zova.exe is the Linux one behind a
+  # wrapper that turns Windows paths (also after "--option=") into Linux ones.
+  program_dump_wrapper >"$app/mariadb-dump.exe" && chmod +x "$app/mariadb-dump.exe"
+  (
+    # shellcheck source=scripts/services.sh
+    source "$root/scripts/services.sh"
+    ZOVA_SCRIPTS=$root/scripts
+    trap 'program_stop; zova_services_stop' EXIT
+    zova_start_mariadb "$v/db" >/dev/null
+    zova_start_ftp "$v/ftp"
+    zova_start_echo "$v"
+    WINEPATH="$(winpath "$prefix/bin");$(winpath "$prefix/lib/mariadb");$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib)" \
+      wine "$build/bench/zova_datagen.exe" --host 127.0.0.1 --port "$ZOVA_DB_PORT" --user zova \
+      --password zova --database zova --demo >"$logs/program-datagen.log" 2>&1
+    local_app="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/zova"
+    mkdir -p "$local_app"
+    program_ini | iconv -f UTF-8 -t CP1252 | sed 's/$/\r/' >"$local_app/Path.ini"
+    program_start "$app"
+    echo "windows: main window in $v/main.png"
+    sleep "${PROGRAM_HOLD:-0}"
+  )
+}
+
+program_ini() {
+  cat <<INI
+[Conexao]
+HostName=127.0.0.1
+Port=$ZOVA_DB_PORT
+Database=zova
+User_Name=zova
+Password=zova
+
+[FTP]
+Host=127.0.0.1
+Porta=$ZOVA_FTP_PORT
+Username=zova
+Password=zova
+Passive=0
+
+[Empresa]
+Fantasia=Amparo
+Subtitulo=Assistência Funeral Familiar – São José
+
+[Internet]
+PaginaIP=http://127.0.0.1:$ZOVA_ECHO_PORT/
+INI
+}
+
+program_dump_wrapper() {
+  cat <<SCRIPT
+#!/bin/bash
+args=()
+for a in "\$@"; do
+  prefix=
+  case "\$a" in --*=?:[/\\\\]*) prefix=\${a%%=*}=; a=\${a#*=} ;; esac
+  case "\$a" in
+    [Zz]:[/\\\\]*) a=\${a:2}; a=\${a//\\\\//} ;;
+    [A-Ya-y]:[/\\\\]*) a=\$(WINEPREFIX='$WINEPREFIX' winepath -u "\$a" 2>/dev/null) ;;
+  esac
+  args+=("\$prefix\$a")
+done
+exec /usr/bin/mariadb-dump "\${args[@]}"
+SCRIPT
+}
+
+# Xvfb :30 with openbox, zova.exe started, the login answered (admin / 1234), the main window shot.
+program_start() {
+  local app=$1
+  export DISPLAY=:30
+  Xvfb :30 -screen 0 1366x768x24 >/dev/null 2>&1 &
+  PROGRAM_PIDS=($!)
+  zova_wait_for 20 xdpyinfo -display :30 >/dev/null 2>&1
+  openbox >/dev/null 2>&1 &
+  PROGRAM_PIDS+=($!)
+  # A Wine session begun without a display (the installer, the datagen) keeps windows off it.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  (cd "$app" && wine zova.exe >"$logs/program.log" 2>&1) &
+  PROGRAM_PIDS+=($!)
+  zova_wait_for 120 program_window 'Login|Acesso|ZOVA' || { echo "windows: no window came up"; return 1; }
+  sleep 2 # the window maps before it takes keys
+  xdotool type --delay 80 admin && xdotool key Tab && xdotool type --delay 80 1234 && xdotool key Return
+  zova_wait_for 120 program_window 'Amparo' || { echo "windows: no main window after the login"; }
+  sleep 3
+  import -window root "$win/program/main.png"
+}
+
+program_window() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+program_stop() {
+  local pid
+  wineserver -k 2>/dev/null || true
+  for pid in "${PROGRAM_PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
 }
