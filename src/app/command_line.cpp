@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/native_command_line.h"
+
 #include "core/build_info.h"
 #include "core/data_folders.h"
 
@@ -24,8 +26,7 @@ QString dashed(const QString& name)
 
 void print(std::FILE* to, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), to);
-    std::fflush(to);
+    printText(to, text);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "app/native_command_line.h"
 
-#include <cstdio>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -34,6 +34,21 @@ void attachToParentConsole()
         std::freopen("CONOUT$", "w", stderr);
 }
 
+void printText(std::FILE* to, const QString& text)
+{
+    std::fflush(to);
+    HANDLE handle = GetStdHandle(to == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = text.toStdWString();
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fputs(text.toUtf8().constData(), to);
+    std::fflush(to);
+}
+
 #else
 
 QStringList nativeArguments(int argc, char** argv)
@@ -45,6 +60,12 @@ QStringList nativeArguments(int argc, char** argv)
 }
 
 void attachToParentConsole() { }
+
+void printText(std::FILE* to, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
 
 #endif
 

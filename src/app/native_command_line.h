@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <cstdio>
 
 namespace zova {
 
@@ -11,5 +12,9 @@ QStringList nativeArguments(int argc, char** argv);
 // zova.exe is a window program: on Windows its --help and --version reach the console it was
 // started from only once it attaches to it. Elsewhere nothing to do.
 void attachToParentConsole();
+
+// Text for the console or the file the output goes to: wide characters into a Windows console
+// (whose code page is not the program's), UTF-8 into a file there, the locale's bytes elsewhere.
+void printText(std::FILE* to, const QString& text);
 
 } // namespace zova
