@@ -9,6 +9,7 @@
 #include "receipts/booklet_history_window.h"
 #include "receipts/external_receipts_window.h"
 #include "reports/batch_inactivation_window.h"
+#include "reports/cash_report_window.h"
 #include "reports/contracts_period_window.h"
 #include "reports/direct_listings.h"
 #include "reports/financial_windows.h"
@@ -20,9 +21,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -100,6 +108,97 @@ private:
     int m_runs;
 };
 
+// What the operator sees while a listing arrives: when its first rows reach the grid, and the
+// longest the window went without serving its events (a 1 ms timer that should tick all along).
+class StreamWatch {
+public:
+    explicit StreamWatch(ReportWindow& w)
+    {
+        QObject::connect(w.model(), &QAbstractItemModel::rowsInserted, &m_tick, [this] {
+            if (m_first < 0)
+                m_first = msSince(m_clock);
+        });
+        m_tick.setInterval(1);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const double now = msSince(m_clock);
+            if (now - m_last > m_gap)
+                m_gapEnd = now;
+            m_gap = std::max(m_gap, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_first = -1;
+        m_gap = 0;
+        m_clock.start();
+        m_last = 0;
+        m_tick.start();
+    }
+    void stop()
+    {
+        m_gap = std::max(m_gap, msSince(m_clock) - m_last);
+        m_tick.stop();
+        m_firsts.push_back(m_first < 0 ? msSince(m_clock) : m_first);
+        m_gaps.push_back(m_gap);
+        if (qEnvironmentVariableIsSet("ZOVA_BENCH_GAPS"))
+            std::printf("  run: first rows %.1f ms, longest gap %.1f ms ending at %.1f ms, all %.1f ms\n",
+                m_firsts.back(), m_gap, m_gapEnd, msSince(m_clock));
+    }
+    void print(const ReportWindow& w) const
+    {
+        std::printf("%-34s first rows median %7.2f ms (max %7.2f); longest event-loop gap median %6.1f ms "
+                    "(max %6.1f); grid holds %.1f MB\n",
+            "", median(m_firsts), *std::max_element(m_firsts.begin(), m_firsts.end()), median(m_gaps),
+            *std::max_element(m_gaps.begin(), m_gaps.end()),
+            static_cast<double>(w.model()->result().heldBytes()) / 1e6);
+    }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    double m_first = -1;
+    double m_last = 0;
+    double m_gap = 0;
+    double m_gapEnd = 0;
+    std::vector<double> m_firsts, m_gaps;
+};
+
+// The whole screen as the operator sees it.
+void screenshot(const QString& file)
+{
+    QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+    std::printf("%s\n", qPrintable(file));
+}
+
+// Shows a report as the operator would: a screenshot two seconds into its rows, "&CANCELAR"
+// pressed, a screenshot of what stays; then the whole listing and a screenshot of it.
+void lookAt(ReportWindow& w, const QString& folder)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        std::printf("the window did not show\n");
+    QTest::qWait(500);
+    bool once = true;
+    QObject::connect(w.model(), &QAbstractItemModel::rowsInserted, &w, [&] {
+        if (!std::exchange(once, false))
+            return;
+        QTimer::singleShot(2000, &w, [&] {
+            w.grid()->scrollTo(w.model()->index(40, 0));
+            QTest::qWait(100);
+            screenshot(folder + u"/streaming.png"_s);
+            w.cancelarButton()->click();
+        });
+    });
+    w.Consulta();
+    QTest::qWait(300);
+    screenshot(folder + u"/cancelled.png"_s);
+    w.Consulta();
+    QTest::qWait(300);
+    screenshot(folder + u"/complete.png"_s);
+}
+
 struct Row {
     const char* name;
     std::function<ReportWindow*(Session&)> make;
@@ -146,6 +245,10 @@ int main(int argc, char** argv)
     args.addOption({ u"runs"_s, u"runs per report"_s, u"n"_s, u"5"_s });
     args.addOption(
         { u"only"_s, u"the reports whose names contain one of these texts (comma-separated)"_s, u"texts"_s });
+    args.addOption({ u"look"_s,
+        u"show the first chosen report on the display and save screenshots of it while rows arrive, "
+        u"after a cancel and complete into this folder"_s,
+        u"folder"_s });
     args.process(app);
     const int runs = std::max(1, args.value(u"runs"_s).toInt());
 
@@ -208,6 +311,15 @@ int main(int argc, char** argv)
                 return yearOf(w, w->fromDate(), w->toDate());
             } },
         { "inativação (listagem)", [&](Session& x) { return new BatchInactivationWindow(x, {}); } },
+        { "caixa (30 dias, todos)",
+            [&](Session& x) {
+                auto* w = new CashReportWindow(x);
+                w->FormActivate();
+                w->collectorList()->setCurrentText(u"TODOS"_s);
+                w->startDate()->setDate(today.addDays(-30));
+                w->endDate()->setDate(today);
+                return w;
+            } },
         { "titulares do cobrador",
             [&](Session& x) {
                 auto* w = new CollectorHoldersReportWindow(x);
@@ -262,17 +374,35 @@ int main(int argc, char** argv)
             return QString::fromUtf8(name).contains(o);
         });
     };
+    if (args.isSet(u"look"_s)) {
+        const auto first
+            = std::find_if(reports.begin(), reports.end(), [&](const Row& r) { return chosen(r.name); });
+        if (first != reports.end()) {
+            std::unique_ptr<ReportWindow> w(first->make(s));
+            lookAt(*w, args.value(u"look"_s));
+        }
+        return 0;
+    }
     for (const Row& r : reports) {
         if (!chosen(r.name))
             continue;
         std::unique_ptr<ReportWindow> w(r.make(s));
+        // Shown and painted before the query, as the operator finds it: the grid paints as rows arrive.
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            std::printf("the window did not show\n");
+        QTest::qWait(200);
+        StreamWatch watch(*w);
         timer.time(
             r.name,
             [&] {
+                watch.start();
                 w->Consulta();
+                watch.stop();
                 return w->model()->rowCount();
             },
             [&] { return w->statementText(); });
+        watch.print(*w);
     }
 
     if (chosen("financeiro do titular")) {

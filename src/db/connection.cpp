@@ -3,6 +3,7 @@
 #include "core/dates.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <chrono>
@@ -253,6 +254,19 @@ void Connection::run(const QString& sql)
     fail();
 }
 
+namespace {
+ResultSet emptyResultOf(MYSQL_RES* res)
+{
+    const unsigned n = mysql_num_fields(res);
+    MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    std::vector<ResultSet::Column> columns;
+    columns.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
+        columns.push_back({ QString::fromUtf8(fields[i].name), kindOf(fields[i].type) });
+    return ResultSet(std::move(columns));
+}
+} // namespace
+
 ResultSet Connection::query(const QString& sql)
 {
     run(sql);
@@ -262,17 +276,59 @@ ResultSet Connection::query(const QString& sql)
             fail();
         return {};
     }
-    const unsigned n = mysql_num_fields(res);
-    MYSQL_FIELD* fields = mysql_fetch_fields(res);
-    std::vector<ResultSet::Column> columns;
-    columns.reserve(n);
-    for (unsigned i = 0; i < n; ++i)
-        columns.push_back({ QString::fromUtf8(fields[i].name), kindOf(fields[i].type) });
-    ResultSet rs(std::move(columns));
+    ResultSet rs = emptyResultOf(res);
     while (MYSQL_ROW row = mysql_fetch_row(res))
         rs.appendRawRow(row, mysql_fetch_lengths(res));
     mysql_free_result(res);
     return rs;
+}
+
+void Connection::stream(const QString& sql, const std::function<void(ResultSet)>& header,
+    const std::function<void(ResultSet)>& rows, StreamBatches batches)
+{
+    run(sql);
+    MYSQL_RES* res = mysql_use_result(m_mysql);
+    if (!res) {
+        if (mysql_field_count(m_mysql) != 0)
+            fail();
+        header(ResultSet());
+        return;
+    }
+    const ResultSet empty = emptyResultOf(res);
+    header(empty);
+    ResultSet batch = empty;
+    int limit = batches.firstRows;
+    QElapsedTimer since;
+    since.start();
+    auto handOn = [&] {
+        rows(std::exchange(batch, empty));
+        limit = batches.rows;
+        since.restart();
+    };
+    try {
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            batch.appendRawRow(row, mysql_fetch_lengths(res));
+            if (batch.rowCount() >= limit || since.elapsed() >= batches.ms)
+                handOn();
+        }
+    } catch (...) {
+        mysql_free_result(res); // reads what is left of the result
+        throw;
+    }
+    // A row read that ends early (KILL QUERY, a dropped link, an error computing a row) ends the
+    // loop as the last row does; only the error number tells them apart.
+    const unsigned code = mysql_errno(m_mysql);
+    const QString text = QString::fromUtf8(mysql_error(m_mysql));
+    mysql_free_result(res);
+    if (code != 0)
+        throw clientError(code, text);
+    if (batch.rowCount() > 0)
+        handOn();
+}
+
+quint64 Connection::sessionId() const
+{
+    return m_mysql ? mysql_thread_id(m_mysql) : 0;
 }
 
 quint64 Connection::exec(const QString& sql)

@@ -124,6 +124,22 @@ public:
     {
         return query(compose(pattern, values));
     }
+    // How a streamed statement hands its rows on: a batch goes when it holds `rows` rows (the
+    // first one `firstRows`) or `ms` milliseconds after the previous one, whichever comes first.
+    struct StreamBatches {
+        int firstRows = 100;
+        int rows = 4000;
+        int ms = 40;
+    };
+    // Runs a statement reading its rows as the server sends them (mysql_use_result), without the
+    // whole result held twice: `header` gets the columns (no rows) once the server has accepted
+    // the statement, then `rows` each batch. Stopping it midway is the server's part (KILL QUERY
+    // from another connection): the read then ends with the server's error.
+    void stream(const QString& sql, const std::function<void(ResultSet)>& header,
+        const std::function<void(ResultSet)>& rows, StreamBatches batches);
+    // The server's id of the current session (what KILL QUERY names); 0 when closed.
+    quint64 sessionId() const;
+
     // Runs a statement that returns no rows; gives the number of rows it changed.
     quint64 exec(const QString& sql);
     // For statements whose values are assembled in steps.

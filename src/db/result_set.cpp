@@ -38,17 +38,57 @@ int ResultSet::requireColumn(QStringView name) const
     return col;
 }
 
+namespace {
+constexpr quint32 kNullBit = 0x80000000u;
+constexpr quint32 kEndMask = 0x7fffffffu;
+} // namespace
+
 QByteArrayView ResultSet::raw(int row, int col) const
 {
-    const auto& cell = m_cells.at(static_cast<size_t>(row) * m_columns.size() + static_cast<size_t>(col));
-    if (cell.second < 0)
+    const size_t i = static_cast<size_t>(row) * m_columns.size() + static_cast<size_t>(col);
+    const quint32 end = m_ends.at(i);
+    if (end & kNullBit)
         return {};
-    return QByteArrayView(m_data.constData() + cell.first, cell.second);
+    const quint32 start = i == 0 ? 0 : (m_ends[i - 1] & kEndMask);
+    return QByteArrayView(m_data.constData() + start, static_cast<qsizetype>(end - start));
 }
 
 bool ResultSet::isNull(int row, int col) const
 {
-    return m_cells.at(static_cast<size_t>(row) * m_columns.size() + static_cast<size_t>(col)).second < 0;
+    return (m_ends.at(static_cast<size_t>(row) * m_columns.size() + static_cast<size_t>(col)) & kNullBit)
+        != 0;
+}
+
+void ResultSet::appendCell(const char* bytes, qsizetype length)
+{
+    if (m_data.size() + length > static_cast<qsizetype>(kEndMask))
+        throw std::length_error("result larger than 2 GB");
+    m_data.append(bytes, length);
+    m_ends.push_back(static_cast<quint32>(m_data.size()));
+}
+
+void ResultSet::appendNull()
+{
+    m_ends.push_back(static_cast<quint32>(m_data.size()) | kNullBit);
+}
+
+void ResultSet::append(const ResultSet& other)
+{
+    if (other.m_rowCount == 0)
+        return;
+    if (m_data.size() + other.m_data.size() > static_cast<qsizetype>(kEndMask))
+        throw std::length_error("result larger than 2 GB");
+    const auto base = static_cast<quint32>(m_data.size());
+    m_data.append(other.m_data);
+    // No exact reserve: a listing appended batch by batch would copy all its cells every time.
+    for (const quint32 end : other.m_ends)
+        m_ends.push_back(end + base);
+    m_rowCount += other.m_rowCount;
+}
+
+qsizetype ResultSet::heldBytes() const
+{
+    return m_data.capacity() + static_cast<qsizetype>(m_ends.capacity() * sizeof(quint32));
 }
 
 QString ResultSet::text(int row, int col) const
@@ -129,12 +169,10 @@ QVariant ResultSet::value(int row, int col) const
 void ResultSet::appendRow(const std::vector<std::optional<QByteArray>>& cells)
 {
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (i < cells.size() && cells[i]) {
-            m_cells.emplace_back(m_data.size(), cells[i]->size());
-            m_data += *cells[i];
-        } else {
-            m_cells.emplace_back(0, -1);
-        }
+        if (i < cells.size() && cells[i])
+            appendCell(cells[i]->constData(), cells[i]->size());
+        else
+            appendNull();
     }
     ++m_rowCount;
 }
@@ -142,13 +180,10 @@ void ResultSet::appendRow(const std::vector<std::optional<QByteArray>>& cells)
 void ResultSet::appendRawRow(const char* const* cells, const unsigned long* lengths)
 {
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (cells[i]) {
-            const auto len = static_cast<qsizetype>(lengths[i]);
-            m_cells.emplace_back(m_data.size(), len);
-            m_data.append(cells[i], len);
-        } else {
-            m_cells.emplace_back(0, -1);
-        }
+        if (cells[i])
+            appendCell(cells[i], static_cast<qsizetype>(lengths[i]));
+        else
+            appendNull();
     }
     ++m_rowCount;
 }

@@ -61,15 +61,23 @@ public:
     void appendRow(const QStringList& cells);
     // Cells as the client library hands them: a null pointer is NULL.
     void appendRawRow(const char* const* cells, const unsigned long* lengths);
+    // The rows of `other`, whose columns are these.
+    void append(const ResultSet& other);
+    // Bytes held for the cells (for measuring a large grid).
+    qsizetype heldBytes() const;
 
 private:
     int requireColumn(QStringView name) const;
     QByteArrayView raw(int row, int col) const;
+    void appendCell(const char* bytes, qsizetype length);
+    void appendNull();
 
     std::vector<Column> m_columns;
-    // Cell bytes of all rows, back to back; per cell its start and length (-1 for NULL).
+    // Cell bytes of all rows, back to back, as the server sent them (a grid formats on display).
+    // Per cell only where it ends, with the top bit marking NULL: four bytes a cell keeps a
+    // report of half a million rows small.
     QByteArray m_data;
-    std::vector<std::pair<qsizetype, qsizetype>> m_cells;
+    std::vector<quint32> m_ends;
     int m_rowCount = 0;
 };
 

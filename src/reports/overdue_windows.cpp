@@ -196,18 +196,19 @@ bool OverdueCountReportWindow::eventFilter(QObject* watched, QEvent* event)
     return PeriodReportWindow::eventFilter(watched, event);
 }
 
-bool OverdueCountReportWindow::prepareQuery()
+// The scratch table is the listing session's own, so the fill runs there, off the window's thread.
+std::function<void(Connection&)> OverdueCountReportWindow::sessionWork() const
 {
-    try {
-        fillOverdueCounts(
-            session().db(), session().clock().today(), m_from->date(), m_to->date(), listValue(m_city));
-        return true;
-    } catch (const DbError& e) {
-        session().dialogs().error(u"Erro"_s,
-            u"Ocorreu um erro ao fazer inclusão de relatório. Procedimento cancelado. Erro: "_s + e.message()
-                + u"."_s);
-        return false;
-    }
+    return [today = session().clock().today(), from = m_from->date(), to = m_to->date(),
+               city = listValue(m_city)](Connection& conn) {
+        try {
+            fillOverdueCounts(conn, today, from, to, city);
+        } catch (const DbError& e) {
+            throw DbError(e.code(),
+                u"Ocorreu um erro ao fazer inclusão de relatório. Procedimento cancelado. Erro: "_s
+                    + e.message() + u"."_s);
+        }
+    };
 }
 
 void OverdueCountReportWindow::composeQuery(SqlText& sql) const

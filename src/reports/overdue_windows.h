@@ -63,7 +63,7 @@ public:
     QLineEdit* countField() const { return m_number; }
 
 protected:
-    bool prepareQuery() override;
+    std::function<void(Connection&)> sessionWork() const override;
     void composeQuery(SqlText& sql) const override;
     QString printTitle() const override;
     ReportLayout printLayout() const override;

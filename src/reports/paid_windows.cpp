@@ -89,9 +89,9 @@ void PaidInstallmentsReportWindow::composeQuery(SqlText& sql) const
     const QString t = table();
     sql.add(QString(
         u"select clientes.id, clientes.titular, clientes.cidade, clientes.uf, %1.parcela_boleto, "
-        u"%1.valor_parcela_boleto, %1.vencimento_parcela_boleto, %1.pgto_parcela_boleto, %1.f_pagamento "
-        u"from clientes, %1"_s)
+        u"%1.valor_parcela_boleto, %1.vencimento_parcela_boleto, %1.pgto_parcela_boleto, %1.f_pagamento"_s)
                 .arg(t));
+    sql.add(activeHoldersByName(t));
     sql.condition(QString(t + u".id_cliente = clientes.id"_s));
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     sql.condition(QString(t + u".status_parcela_boleto = ?"_s), { u"PAGO"_s });
@@ -99,7 +99,7 @@ void PaidInstallmentsReportWindow::composeQuery(SqlText& sql) const
     holderConditions(sql);
     if (const QString form = listValue(m_payment); !form.isEmpty())
         sql.conditionIn(t + u".f_pagamento"_s, storedForms(form));
-    sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));
+    sql.add(u" order by clientes.titular, clientes.id");
 }
 
 QString PaidInstallmentsReportWindow::printTitle() const
@@ -177,7 +177,7 @@ void UpToDateReportWindow::composeQuery(SqlText& sql) const
                 .arg(t));
     if (!m_closed)
         sql.add(u", boleto.pgto_parcela_boleto, boleto.f_pagamento");
-    sql.add(QString(u" from clientes, "_s + t));
+    sql.add(activeHoldersByName(t));
     sql.condition(QString(t + u".id_cliente = clientes.id"_s));
     sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
     // The current booklets by payment date, the closed ones by due date.
@@ -189,7 +189,7 @@ void UpToDateReportWindow::composeQuery(SqlText& sql) const
             sql.conditionIn(u"boleto.f_pagamento"_s, storedForms(form));
     }
     sql.condition(QString(t + u".status_parcela_boleto = ?"_s), { u"PAGO"_s });
-    sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));
+    sql.add(u" order by clientes.titular, clientes.id");
 }
 
 QString UpToDateReportWindow::printTitle() const

@@ -14,6 +14,13 @@ PeriodReportWindow::PeriodReportWindow(Session& session, const QString& title, Q
 {
 }
 
+QString PeriodReportWindow::activeHoldersByName(const QString& table)
+{
+    return QString(u" from clientes force index (clientes_status_titular) straight_join %1 force index "
+                   u"(%1_cliente_parcela)"_s)
+        .arg(table);
+}
+
 void PeriodReportWindow::periodCondition(SqlText& sql, const QString& column) const
 {
     sql.condition(QString(column + u" between ? and ?"_s), { m_from->date(), m_to->date() });

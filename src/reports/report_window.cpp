@@ -9,10 +9,12 @@
 #include "ui/date_edit.h"
 #include "ui/enter_as_tab.h"
 #include "ui/field_helpers.h"
+#include "ui/query_stream.h"
 #include "ui/session.h"
 #include "ui/sizing.h"
 #include "ui/title_band.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -96,6 +98,8 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     setupGrid(*m_grid, *m_model);
 
     m_count = captionLabel(u"Foram encontrados..."_s, this);
+    m_cancelar = makeButton(u"&CANCELAR"_s, this);
+    m_cancelar->hide();
     m_totalGroup = new QGroupBox(this);
     m_totalGroup->hide();
     m_exportar = makeButton(u"&EXPORTAR"_s, this);
@@ -104,6 +108,7 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     auto* bottom = new QHBoxLayout;
     m_bottom = bottom;
     bottom->addWidget(m_count, 1, Qt::AlignTop);
+    bottom->addWidget(m_cancelar, 0, Qt::AlignBottom);
     bottom->addWidget(m_totalGroup);
     bottom->addWidget(m_exportar, 0, Qt::AlignBottom);
     bottom->addWidget(m_imprimir, 0, Qt::AlignBottom);
@@ -124,8 +129,19 @@ ReportWindow::ReportWindow(Session& session, const QString& title, QWidget* pare
     layout->addLayout(body, 1);
     keepAtLeast(*this, QSize(920, 580));
 
+    m_stream = new QueryStream(session.db(), this);
+    connect(m_stream, &QueryStream::started, this, &ReportWindow::streamStarted);
+    connect(m_stream, &QueryStream::rowsArrived, this, &ReportWindow::streamRows);
+
     m_enter = EnterAsTab::install(this);
-    bindEscape(this, [this] { reject(); });
+    // Esc while rows arrive stops them and keeps the window; otherwise it closes.
+    bindEscape(this, [this] {
+        if (isQuerying())
+            cancelar();
+        else
+            reject();
+    });
+    connect(m_cancelar, &QPushButton::clicked, this, &ReportWindow::cancelar);
     connect(m_consultar, &QPushButton::clicked, this, [this] { Consulta(); });
     connect(m_imprimir, &QPushButton::clicked, this, &ReportWindow::imprimir);
     connect(m_exportar, &QPushButton::clicked, this, &ReportWindow::exportar);
@@ -209,6 +225,7 @@ void ReportWindow::setMoneyTotal(const QString& groupCaption, const QString& fie
 
 void ReportWindow::addBottomWidget(QWidget* widget)
 {
+    m_bottomWidgets.push_back(widget);
     m_bottom->insertWidget(m_bottom->indexOf(m_exportar), widget, 0, Qt::AlignBottom);
 }
 
@@ -253,37 +270,126 @@ bool ReportWindow::checkDates()
 
 bool ReportWindow::Consulta()
 {
-    if (!checkDates() || !prepareQuery())
+    if (isQuerying() || !checkDates() || !prepareQuery())
         return false;
-    ResultSet rows;
+    QString statement;
     try {
         SqlText sql(m_session.db());
         composeQuery(sql);
-        rows = m_session.db().query(sql.text());
+        statement = sql.text();
     } catch (const DbError& e) {
         m_session.dialogs().error(u"Erro"_s, e.message());
         return false;
     }
-    if (!acceptRows(rows))
-        return false;
-    Money total;
-    const int totalColumn = m_totalField.isEmpty() ? -1 : rows.columnIndex(m_totalField);
-    for (int row = 0; totalColumn >= 0 && row < rows.rowCount(); ++row)
-        total += rows.money(row, totalColumn);
-    const int count = rows.rowCount();
-    m_model->setResult(std::move(rows));
-    listed(m_model->result());
-    m_listed = true;
-    m_count->setText(u"Foram encontrados "_s + QString::number(count) + u" registros"_s);
+    const QString key = listingKey();
+    const QString countBefore = m_count->text();
+    m_headerSeen = false;
+    m_count->setText(u"Consultando..."_s);
+    setQuerying(true);
+    const QueryStream::Outcome outcome = m_stream->run(statement, sessionWork());
+    setQuerying(false);
+    if (!m_headerSeen && outcome != QueryStream::Outcome::Complete)
+        m_count->setText(countBefore); // nothing of the grid changed
+    const bool ok = finishListing(static_cast<int>(outcome), key);
+    if (std::exchange(m_closeAfter, false))
+        QDialog::reject();
+    return ok;
+}
+
+void ReportWindow::streamStarted(const ResultSet& header)
+{
+    m_headerSeen = true;
+    m_model->setResult(header);
+    m_listed = false;
+    m_complete = false;
+    m_runningTotal = Money();
+    m_totalColumn = m_totalField.isEmpty() ? -1 : header.columnIndex(m_totalField);
     if (m_total)
-        m_total->setText(total.format(MoneyFormat::Spaced));
-    return true;
+        m_total->setText(u"..."_s);
+}
+
+void ReportWindow::streamRows(const ResultSet& rows)
+{
+    for (int row = 0; m_totalColumn >= 0 && row < rows.rowCount(); ++row)
+        m_runningTotal += rows.money(row, m_totalColumn);
+    m_count->setText(u"Recebidos "_s + QString::number(m_model->rowCount() + rows.rowCount())
+        + u" registros até agora..."_s);
+    m_model->appendRows(rows);
+}
+
+bool ReportWindow::finishListing(int outcome, const QString& key)
+{
+    using Outcome = QueryStream::Outcome;
+    const int count = m_model->rowCount();
+    if (outcome == static_cast<int>(Outcome::Complete)) {
+        if (!m_headerSeen) // a statement without rows to show
+            m_model->clear();
+        if (!acceptRows(m_model->result()))
+            return false;
+        listed(m_model->result());
+        m_listed = true;
+        m_complete = true;
+        m_listedKey = key;
+        m_count->setText(u"Foram encontrados "_s + QString::number(count) + u" registros"_s);
+        if (m_total)
+            m_total->setText(m_runningTotal.format(MoneyFormat::Spaced));
+        return true;
+    }
+    if (m_headerSeen) {
+        m_listed = true;
+        m_complete = false;
+        m_listedKey = key;
+        const QString why = outcome == static_cast<int>(Outcome::Cancelled) ? u"Consulta cancelada: "_s
+                                                                            : u"Consulta interrompida: "_s;
+        m_count->setText(why + QString::number(count) + u" registros recebidos (lista incompleta)"_s);
+        if (m_total)
+            m_total->setText(m_runningTotal.format(MoneyFormat::Spaced));
+    }
+    if (outcome == static_cast<int>(Outcome::Failed))
+        m_session.dialogs().error(u"Erro"_s, m_stream->error());
+    return false;
+}
+
+void ReportWindow::setQuerying(bool on)
+{
+    m_consultar->parentWidget()->setEnabled(!on); // the filters and "&CONSULTAR"
+    for (QWidget* w : std::initializer_list<QWidget*> { m_imprimir, m_exportar })
+        w->setEnabled(!on);
+    for (QWidget* w : m_bottomWidgets)
+        w->setEnabled(!on);
+    m_cancelar->setVisible(on);
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+bool ReportWindow::isQuerying() const
+{
+    return m_stream->isRunning();
+}
+
+void ReportWindow::cancelar()
+{
+    m_stream->cancel();
+}
+
+void ReportWindow::reject()
+{
+    if (isQuerying()) {
+        // Closes once the statement has stopped and Consulta has put the window in order.
+        m_closeAfter = true;
+        m_stream->cancel();
+        return;
+    }
+    QDialog::reject();
 }
 
 void ReportWindow::clearListing()
 {
     m_model->clear();
     m_listed = false;
+    m_complete = false;
     m_count->setText(u"Foram encontrados 0 registros"_s);
     if (m_total)
         m_total->setText(Money().format(MoneyFormat::Spaced));
@@ -296,16 +402,47 @@ QString ReportWindow::statementText() const
     return sql.text();
 }
 
+QString ReportWindow::listingKey() const
+{
+    QStringList parts { statementText() };
+    for (const QWidget* filter : m_filters) {
+        if (const auto* list = qobject_cast<const QComboBox*>(filter))
+            parts << list->currentText();
+        else if (const auto* line = qobject_cast<const QLineEdit*>(filter))
+            parts << line->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(filter))
+            parts << label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(filter))
+            parts << QString::number(button->isChecked());
+    }
+    return parts.join(QChar(0x1f));
+}
+
+bool ReportWindow::confirmIncomplete(const QString& action)
+{
+    return m_session.dialogs().question(u"Confirmação"_s,
+        u"A consulta foi interrompida e a lista tem apenas os "_s + QString::number(m_model->rowCount())
+            + u" registros recebidos até então. Deseja "_s + action + u" a lista incompleta?"_s);
+}
+
 void ReportWindow::imprimir()
 {
-    if (!Consulta())
+    if (isQuerying())
         return;
+    if (!m_listed || m_listedKey != listingKey()) {
+        if (!Consulta())
+            return;
+    } else if (!m_complete && !confirmIncomplete(u"imprimir"_s)) {
+        return;
+    }
+    print();
+}
+
+void ReportWindow::print()
+{
     ResultSet rows = m_model->result();
-    // The grid stays empty until the next query.
-    m_model->clear();
-    m_listed = false;
     ReportLayout layout = printLayout();
-    fill(layout, kTitleElement, printTitle());
+    fill(layout, kTitleElement, m_complete ? printTitle() : printTitle() + u" - LISTA INCOMPLETA"_s);
     fill(layout, kCaptionElement, windowTitle());
     fill(layout, kPrintedByElement, u"Impresso por: "_s + m_session.operatorLabel().trimmed());
     if (m_total)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "db/result_set.h"
 #include "layouts/layout_definition.h"
 #include "layouts/report_output.h"
@@ -23,6 +24,7 @@ namespace zova {
 
 class Connection;
 class DateEdit;
+class QueryStream;
 class EnterAsTab;
 class Session;
 class SqlText;
@@ -38,21 +40,35 @@ QStringList activeHolderCollectors(Connection& conn);
 QStringList everyHolderCity(Connection& conn);
 
 // The pattern of every report window: filters in a "CONSULTA" group, "&CONSULTAR" filling the
-// grid with the count (and, in money reports, the total), "&IMPRIMIR" querying again and
-// handing the filled layout to the preview, "&SAIR" and Esc closing. A report window declares
-// its filters, grid columns and money total in its constructor and gives its statement, print
-// title and layout; the rest lives here.
+// grid with the count (and, in money reports, the total), "&IMPRIMIR" handing the listed rows
+// (or, for other filters, a new listing) to the preview, "&SAIR" and Esc closing. A report window
+// declares its filters, grid columns and money total in its constructor and gives its statement,
+// print title and layout; the rest lives here.
+//
+// The statement runs off the window's thread on a connection of its own and its rows fill the
+// grid as the server sends them: the operator scrolls the first ones while the rest arrive, sees
+// how many came, and may stop it ("&CANCELAR", Esc; closing the window stops it too). The count
+// and the total fill in with the last row. Stopped rows stay, marked incomplete, and are printed
+// or exported only after the operator has been told.
 class ReportWindow : public QDialog {
     Q_OBJECT
 
 public:
     ~ReportWindow() override;
 
-    // Runs the listing with the current filters. False when a date is impossible or the
-    // query failed (the operator was told and the grid keeps what it showed).
+    // Runs the listing with the current filters and returns when its last row has arrived. False
+    // when a date is impossible or the query failed before any row (the operator was told and the
+    // grid keeps what it showed), or when it was stopped or failed midway (the rows received
+    // stay, marked incomplete).
     bool Consulta();
-    // "&IMPRIMIR": queries again, leaves the grid empty until the next query, prints.
+    // "&IMPRIMIR": prints the rows listed for the current filters, querying first when there
+    // are none; an incomplete listing only after the operator says so.
     void imprimir();
+    // "&CANCELAR" (and Esc) while rows arrive: stops the statement on the server.
+    void cancelar();
+    bool isQuerying() const;
+    // The listing's own connection and worker (for tests and measurements).
+    QueryStream* queryStream() const { return m_stream; }
     // The caption and the filter lists, again each time the window becomes active.
     virtual void FormActivate();
     // "&EXPORTAR": what the grid shows, with its column titles, to a CSV (.csv) or XLSX file.
@@ -63,8 +79,10 @@ public:
     void setExportFileChooser(ExportFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
     // The statement the current filters give (for timing it elsewhere).
     QString statementText() const;
-    // A listing is bound to the grid: a query ran and no print detached it since.
-    bool isListed() const { return m_listed; }
+    // The grid holds a whole listing (a query ran to its last row).
+    bool isListed() const { return m_listed && m_complete; }
+    // The grid holds the rows of a listing stopped midway.
+    bool isIncomplete() const { return m_listed && !m_complete; }
 
     // Where printed documents go (not owned); by default the preview, or PDF files when
     // ZOVA_REPORT_PDF_DIR is set.
@@ -79,6 +97,7 @@ public:
     QPushButton* imprimirButton() const { return m_imprimir; }
     QPushButton* sairButton() const { return m_sair; }
     QPushButton* exportarButton() const { return m_exportar; }
+    QPushButton* cancelarButton() const { return m_cancelar; }
     // The filters in screen order.
     const std::vector<QWidget*>& filters() const { return m_filters; }
 
@@ -125,6 +144,9 @@ protected:
     virtual ReportLayout printLayout() const = 0;
     // Work before the statement runs (false stops the query; the window has told the operator).
     virtual bool prepareQuery() { return true; }
+    // Work the statement depends on that must run in its own session (a temporary table it
+    // reads), run just before it off the window's thread: it takes the filters' values with it.
+    virtual std::function<void(Connection&)> sessionWork() const { return {}; }
     // A look at the rows before the grid shows them: false stops the query there (the window has
     // told the operator) and the grid and count keep what they showed.
     virtual bool acceptRows(const ResultSet& rows)
@@ -148,6 +170,10 @@ protected:
 
     bool event(QEvent* event) override;
 
+public slots:
+    // "&SAIR" and the close box; while rows arrive the statement is stopped first.
+    void reject() override;
+
 private:
     struct ListFilter {
         QComboBox* list;
@@ -158,6 +184,14 @@ private:
     bool checkDates();
     ReportOutput& output();
     void exportar();
+    void streamStarted(const ResultSet& header);
+    void streamRows(const ResultSet& rows);
+    bool finishListing(int outcome, const QString& key);
+    void setQuerying(bool on);
+    // What a listing was made of: the statement and the filters as shown.
+    QString listingKey() const;
+    bool confirmIncomplete(const QString& action);
+    void print();
 
     Session& m_session;
     QString m_title;
@@ -176,10 +210,19 @@ private:
     QPushButton* m_imprimir = nullptr;
     QPushButton* m_sair = nullptr;
     QPushButton* m_exportar = nullptr;
+    QPushButton* m_cancelar = nullptr;
+    std::vector<QWidget*> m_bottomWidgets;
     QHBoxLayout* m_bottom = nullptr;
     QVBoxLayout* m_body = nullptr;
     TitleBand* m_band = nullptr;
     bool m_listed = false;
+    bool m_complete = false;
+    QString m_listedKey;
+    QueryStream* m_stream = nullptr;
+    bool m_headerSeen = false;
+    bool m_closeAfter = false;
+    int m_totalColumn = -1;
+    Money m_runningTotal;
     ExportFileChooser m_chooseExportFile;
     WindowReportOutput m_output;
 };

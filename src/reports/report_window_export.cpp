@@ -30,6 +30,8 @@ void ReportWindow::exportar()
             u"Não há registros na grade para exportar. Clique em \"Consultar\" para listá-los."_s);
         return;
     }
+    if (isQuerying() || (isIncomplete() && !confirmIncomplete(u"exportar"_s)))
+        return;
     const ExportFileChooser& choose = m_chooseExportFile ? m_chooseExportFile : chooseWithDialog;
     const QString path = choose(this, u"Relatorio.xlsx"_s);
     if (path.isEmpty())

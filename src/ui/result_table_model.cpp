@@ -64,6 +64,16 @@ void ResultTableModel::setResult(ResultSet result)
     endResetModel();
 }
 
+void ResultTableModel::appendRows(const ResultSet& rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = m_result.rowCount();
+    beginInsertRows({}, first, first + rows.rowCount() - 1);
+    m_result.append(rows);
+    endInsertRows();
+}
+
 void ResultTableModel::clear()
 {
     setResult(ResultSet());

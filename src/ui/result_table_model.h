@@ -66,6 +66,8 @@ public:
     const std::vector<GridColumn>& columns() const { return m_columns; }
 
     void setResult(ResultSet result);
+    // More rows of the same columns after the ones shown (a listing arriving in batches).
+    void appendRows(const ResultSet& rows);
     void clear();
     const ResultSet& result() const { return m_result; }
     bool isEmpty() const { return m_result.isEmpty(); }

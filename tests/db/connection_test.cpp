@@ -350,3 +350,52 @@ TEST_F(ConnectionTest, ARefusedOrLostConnectionIsWordedForTheOperator)
         EXPECT_TRUE(e.message().contains(u"nao_existe"_s));
     }
 }
+
+TEST_F(ConnectionTest, AStreamedStatementHandsItsRowsOnInBatchesAsTheStoredResultHoldsThem)
+{
+    const QString sql = u"select seq as n, if(seq % 3 = 0, null, concat('ção ', seq)) as texto, "
+                        u"if(seq = 4, '', cast(seq / 4 as decimal(10,2))) as valor from seq_1_to_7"_s;
+    const ResultSet stored = conn().query(sql);
+    ResultSet header;
+    std::vector<int> sizes;
+    ResultSet joined;
+    conn().stream(
+        sql, [&](ResultSet h) { header = joined = std::move(h); },
+        [&](ResultSet batch) {
+            sizes.push_back(batch.rowCount());
+            joined.append(batch);
+        },
+        { 2, 3, 60000 });
+    EXPECT_EQ(header.rowCount(), 0);
+    EXPECT_EQ(header.columnNames(), stored.columnNames());
+    EXPECT_EQ(sizes, (std::vector<int> { 2, 3, 2 }));
+    ASSERT_EQ(joined.rowCount(), 7);
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(joined.isNull(r, c), stored.isNull(r, c)) << r << ',' << c;
+            EXPECT_EQ(joined.text(r, c), stored.text(r, c)) << r << ',' << c;
+        }
+    }
+    EXPECT_TRUE(joined.isNull(2, u"texto"));
+    EXPECT_EQ(joined.text(3, u"valor"), QString());
+    EXPECT_FALSE(joined.isNull(3, u"valor"));
+    EXPECT_EQ(joined.money(6, u"valor"), Money::fromCents(175));
+
+    // An error found while rows are read reaches the caller with the server's text, after the
+    // rows before it; the connection goes on.
+    conn().exec(u"create function falha_em(n int) returns int deterministic begin "
+                u"if n = 5000 then signal sqlstate '45000' set message_text = 'falhou no meio'; end if; "
+                u"return n; end"_s);
+    int received = 0;
+    try {
+        conn().stream(
+            u"select falha_em(seq), repeat('x', 500) from seq_1_to_9000"_s, [](ResultSet) {},
+            [&](ResultSet batch) { received += batch.rowCount(); }, {});
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), u"falhou no meio"_s);
+    }
+    EXPECT_LT(received, 5000);
+    EXPECT_EQ(conn().query(u"select 1"_s).integer(0, 0), 1);
+    conn().exec(u"drop function falha_em"_s);
+}

@@ -121,8 +121,11 @@ TEST_F(BatchInactivationTest, InactivatesEveryListedHolderWithItsLogEntryAfterTh
     EXPECT_EQ(dialogs.last().text, consultar);
     ASSERT_TRUE(window->Consulta());
     window->imprimir();
+    // The printed listing stays on screen: the batch is offered for exactly what was printed.
+    dialogs.answer(false);
     window->inativarButton()->click();
-    EXPECT_EQ(dialogs.texts().count(consultar), 2);
+    EXPECT_TRUE(dialogs.last().text.startsWith(u"Será feita a inativação em lote de \"2\" Titulares."_s));
+    EXPECT_EQ(dialogs.texts().count(consultar), 1);
 
     ASSERT_TRUE(window->Consulta());
     dialogs.answer(false);

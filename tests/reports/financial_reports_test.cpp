@@ -89,7 +89,7 @@ TEST_F(FinancialReportsTest, PaymentMapPrintShowsEachHolderBlockWithPaidAndOpenL
     static const QRegularExpression open(u"04 +R\\$35,00 +18/05/2024 +PENDENTE"_s);
     EXPECT_TRUE(page.contains(paid)) << page.toStdString();
     EXPECT_TRUE(page.contains(open));
-    EXPECT_FALSE(w.isListed()); // the grid waits for the next query
+    EXPECT_TRUE(w.isListed()); // the printed rows stay for another print or an export
 }
 
 TEST_F(FinancialReportsTest, PaymentMapChartsReceivedPerMonthOnScreenAndOnThePrintedPage)

@@ -65,7 +65,7 @@ TEST_F(HolderListTest, ListsEveryHolderByNameWithoutFiltersAndPrintsTheGeneralTi
 
     window.imprimir();
     ASSERT_EQ(pdfs.written().size(), 1);
-    EXPECT_EQ(window.model()->rowCount(), 0);
+    EXPECT_EQ(window.model()->rowCount(), 5);
     EXPECT_EQ(pdfPageSize(pdfs.last()), u"842 x 595 pts (A4)"_s);
     const QString text = pdfPages(pdfs.last()).join(u'\n');
     EXPECT_TRUE(text.contains(u"RELATÓRIO DE TITULARES - GERAL"_s));

@@ -163,7 +163,7 @@ TEST_F(ReportWindowTest, AnImpossibleDateStopsTheQueryAndKeepsTheGrid)
     EXPECT_EQ(window->model()->rowCount(), 1);
 }
 
-TEST_F(ReportWindowTest, PrintingQueriesAgainFillsTheLayoutAndLeavesTheGridEmpty)
+TEST_F(ReportWindowTest, PrintingListsWhatTheFiltersAskAndPrintsTheRowsHeld)
 {
     addHolder({ 1, u"ANA"_s, u"ARARAS"_s, u"ATIVO"_s, u"NÃO"_s, u"PEDRO"_s, u"1000.25"_s });
     addHolder({ 2, u"BIA"_s, u"ARARAS"_s, u"ATIVO"_s, u"NÃO"_s, u"PEDRO"_s, u"234.25"_s });
@@ -171,7 +171,7 @@ TEST_F(ReportWindowTest, PrintingQueriesAgainFillsTheLayoutAndLeavesTheGridEmpty
     window->city->setEditText(u"ARARAS"_s);
     window->imprimir();
     ASSERT_EQ(pdfs.written().size(), 1);
-    EXPECT_EQ(window->model()->rowCount(), 0);
+    EXPECT_EQ(window->model()->rowCount(), 2);
     EXPECT_EQ(window->countLabel()->text(), u"Foram encontrados 2 registros"_s);
 
     const QString text = pdfPages(pdfs.last()).join(u'\n');
@@ -182,8 +182,16 @@ TEST_F(ReportWindowTest, PrintingQueriesAgainFillsTheLayoutAndLeavesTheGridEmpty
     EXPECT_TRUE(text.contains(QRegularExpression(u"TOTAL A RECEBER: +R\\$ 1\\.234,50"_s)));
     EXPECT_TRUE(text.contains(QRegularExpression(u"BIA +R\\$234,25"_s)));
 
-    ASSERT_TRUE(window->Consulta());
-    EXPECT_EQ(window->model()->rowCount(), 2);
+    // The rows held print again as they were listed; other filters list first.
+    addHolder({ 3, u"CAIO"_s, u"ARARAS"_s, u"ATIVO"_s, u"NÃO"_s, u"PEDRO"_s, u"1.00"_s });
+    window->imprimir();
+    ASSERT_EQ(pdfs.written().size(), 2);
+    EXPECT_FALSE(pdfPages(pdfs.last()).join(u'\n').contains(u"CAIO"_s));
+    window->collector->setCurrentText(u"PEDRO"_s);
+    window->imprimir();
+    ASSERT_EQ(pdfs.written().size(), 3);
+    EXPECT_TRUE(pdfPages(pdfs.last()).join(u'\n').contains(u"CAIO"_s));
+    EXPECT_EQ(window->model()->rowCount(), 3);
 }
 
 TEST_F(ReportWindowTest, EnterMovesOnEnterOnTheLastFilterQueriesAndEscCloses)
