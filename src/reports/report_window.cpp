@@ -15,6 +15,7 @@
 #include "ui/title_band.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -410,6 +411,8 @@ QString ReportWindow::listingKey() const
             parts << list->currentText();
         else if (const auto* line = qobject_cast<const QLineEdit*>(filter))
             parts << line->text();
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(filter))
+            parts << spin->text();
         else if (const auto* label = qobject_cast<const QLabel*>(filter))
             parts << label->text();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(filter))
