@@ -71,7 +71,7 @@ void composeFormerHoldersQuery(SqlText& sql, const QDate& today, int years, qint
         + latestOf(u"caixa"_s, u"cod_titular"_s, { u"vencimento"_s, u"pagamento"_s }) + u", "_s
         + latestOf(u"adesao"_s, u"id_cliente"_s, { u"data"_s }) + u", "_s
         + latestOf(u"historico"_s, u"id_cliente"_s, { u"data"_s }) + u") as date)"_s;
-    sql.add(QString(u"select * from (select c.id, c.titular, c.cidade, c.uf, c.datacontrato, "_s + activity
+    sql.add(QString(u"select c.id, c.titular, c.cidade, c.uf, c.datacontrato, "_s + activity
         + u" as UltimaAtividade from clientes c"_s));
     sql.condition(u"c.status = ?", { u"INATIVO"_s });
     sql.condition(u"(c.titular is null or c.titular <> concat('TITULAR ANONIMIZADO ', c.id))");
@@ -79,11 +79,13 @@ void composeFormerHoldersQuery(SqlText& sql, const QDate& today, int years, qint
     sql.condition(nothingOpenIn(u"boleto_atrasado"_s), { u"PAGO"_s });
     if (onlyId)
         sql.condition(u"c.id = ?", { onlyId });
+    // In HAVING the last activity is worked out only for the holders the filters above let
+    // through. As a condition on a derived table the server merged it into WHERE and worked it
+    // out for every inactive holder first: 4.5 s instead of 0.6 s at 100,000 holders.
     // More than `years` years: the last activity falls before the same day that many years ago.
-    sql.add(QString(u") former where former.UltimaAtividade > "_s + kNoDate
-                + u" and former.UltimaAtividade < ?"_s),
+    sql.add(QString(u" having UltimaAtividade > "_s + kNoDate + u" and UltimaAtividade < ?"_s),
         { today.addYears(-years) });
-    sql.add(u" order by former.id");
+    sql.add(u" order by c.id");
 }
 
 QString anonymisedHolderName(qint64 id)
