@@ -182,7 +182,7 @@ ReportDocument personalDataReport(const PersonalData& data, const QString& title
 
     const std::vector<Section> sections = {
         { u"D"_s, u"DEPENDENTES"_s, &data.dependents,
-            { { u"CÓD.", u"id", 8, Qt::AlignRight }, { u"NOME", u"nome", 46 },
+            { { u"CÓD.", u"id", 12, Qt::AlignRight }, { u"NOME", u"nome", 42 },
                 { u"NASC.", u"nascimento", 17, Qt::AlignHCenter }, { u"SEXO", u"sexo", 17 },
                 { u"CPF", u"cpf", 22, Qt::AlignHCenter }, { u"RG", u"rg", 16 }, { u"GRAU", u"grau", 24 },
                 { u"FALEC.", u"falecimento", 17, Qt::AlignHCenter },

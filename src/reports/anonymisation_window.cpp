@@ -73,12 +73,13 @@ QString AnonymisationWindow::printTitle() const
 ReportLayout AnonymisationWindow::printLayout() const
 {
     ReportLayout layout = listingLayout(QPageLayout::Portrait);
+    layout.documentName = u"ExTitulares"_s;
     const std::vector<ListColumn> columns = {
         { u"CÓD."_s, u"id"_s, 12, Qt::AlignRight },
-        { u"TITULAR"_s, u"titular"_s, 80 },
-        { u"CIDADE"_s, u"cidade"_s, 50 },
+        { u"TITULAR"_s, u"titular"_s, 76 },
+        { u"CIDADE"_s, u"cidade"_s, 46 },
         { u"CONTRATO"_s, u"datacontrato"_s, 20, Qt::AlignHCenter },
-        { u"ÚLTIMA ATIVIDADE"_s, u"UltimaAtividade"_s, 26, Qt::AlignHCenter },
+        { u"ÚLTIMA ATIVIDADE"_s, u"UltimaAtividade"_s, 34, Qt::AlignHCenter },
     };
     addListingPageHeader(layout, kTitle);
     addColumnCaptions(layout, BandKind::ColumnHeader, columns);
