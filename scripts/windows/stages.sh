@@ -201,20 +201,30 @@ wine_prefix() {
 linux_tools() {
   local tools=$win/linux-tools tool
   mkdir -p "$tools"
+  # Wine cannot wait for a Linux program: each tool is a Windows program (unix_bridge.c) that
+  # starts the Linux script beside it and waits for the status it writes at the end.
+  x86_64-w64-mingw32-gcc-posix -municode -O1 -Wall -Wextra -Werror -o "$tools/unix_bridge.exe" \
+    "$here/unix_bridge.c"
   for tool in pdftotext pdfinfo pdftoppm zbarimg python3; do
-    cat >"$tools/$tool.exe" <<SCRIPT
+    cp "$tools/unix_bridge.exe" "$tools/$tool.exe"
+    cat >"$tools/$tool-unix.exe" <<SCRIPT
 #!/bin/bash
-args=()
-for a in "\$@"; do
-  case "\$a" in
-    [Zz]:[/\\\\]*) a=\${a:2}; a=\${a//\\\\//} ;;
-    [A-Ya-y]:[/\\\\]*) a=\$(WINEPREFIX='$WINEPREFIX' winepath -u "\$a" 2>/dev/null) ;;
+linux_path() {
+  case "\$1" in
+    [Zz]:[/\\\\]*) local a=\${1:2}; echo "\${a//\\\\//}" ;;
+    [A-Ya-y]:[/\\\\]*) WINEPREFIX='$WINEPREFIX' winepath -u "\$1" 2>/dev/null ;;
+    *) echo "\$1" ;;
   esac
-  args+=("\$a")
-done
-exec /usr/bin/$tool "\${args[@]}"
+}
+marker=\$(linux_path "\$1")
+shift
+args=()
+for a in "\$@"; do args+=("\$(linux_path "\$a")"); done
+/usr/bin/$tool "\${args[@]}" >"\$marker.out" 2>"\$marker.err" </dev/null
+echo \$? >"\$marker.rc.part"
+mv "\$marker.rc.part" "\$marker.rc"
 SCRIPT
-    chmod +x "$tools/$tool.exe"
+    chmod +x "$tools/$tool-unix.exe"
   done
   echo "$tools"
 }

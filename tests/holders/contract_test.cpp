@@ -22,10 +22,9 @@ using namespace Qt::StringLiterals;
 namespace zova::test {
 namespace {
 
-// Debian's interpreter carries python3-docx even where another python3 comes first on the path.
 QString python()
 {
-    return QFile::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+    return zova::test::pythonProgram();
 }
 
 QByteArray runPython(const QString& script, const QStringList& args)

@@ -2,6 +2,7 @@
 #include "reports/holder_list_windows.h"
 #include "reports/installment_fixture.h"
 #include "reports/overdue_windows.h"
+#include "support/ftp_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +45,7 @@ else:
 QJsonObject readBack(const QString& path)
 {
     // Debian's interpreter, where python3-openpyxl installs, ahead of any other on the PATH.
-    const QString python = QFile::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+    const QString python = zova::test::pythonProgram();
     QProcess p;
     p.start(python, { u"-c"_s, QString::fromUtf8(kReader), path });
     EXPECT_TRUE(p.waitForFinished(60000));

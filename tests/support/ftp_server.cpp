@@ -30,9 +30,21 @@ QString testTempParent()
     return fromEnv.isEmpty() ? QDir::tempPath() : fromEnv;
 }
 
+QString pythonProgram()
+{
+#ifdef Q_OS_WIN
+    // Under Wine the Linux python is reached through the tools on the PATH, which wait for it and
+    // turn Windows paths into Linux ones.
+    return u"python3"_s;
+#else
+    // Debian's interpreter carries the packages even where another python3 comes first.
+    return QFile::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+#endif
+}
+
 ScriptService::ScriptService(const QString& script, const QStringList& args, const QString& logFile)
 {
-    m_process.setProgram(u"/usr/bin/python3"_s);
+    m_process.setProgram(pythonProgram());
     m_process.setArguments(QStringList { QStringLiteral(ZOVA_SOURCE_DIR) + u"/scripts/"_s + script } + args);
     m_process.setStandardErrorFile(logFile);
     m_process.start();

@@ -12,6 +12,8 @@ namespace zova::test {
 
 // The parent folder for test files: $ZOVA_TEST_TMP when set, the system's otherwise.
 QString testTempParent();
+// The python3 with the packages the tests use (pyftpdlib, python-docx, openpyxl).
+QString pythonProgram();
 
 // A helper script of scripts/ that prints the port it listens on as its first line, run with
 // /usr/bin/python3 until this object is destroyed. Its stderr goes to logFile.
