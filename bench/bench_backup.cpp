@@ -1,6 +1,7 @@
-// Times the online backup of a large office (dump + upload to a loopback FTP server) and checks
-// that the counter keeps answering meanwhile: a holder is selected every 200 ms during the run.
-// Run by hand (see README.md).
+// Times the online backup of a large office (dump into its archive + upload to a loopback FTP
+// server) and checks that the counter keeps answering meanwhile: a holder is selected every 200 ms
+// during the run. --senha encrypts the archive; --ftps sends it over TLS (the certificates of
+// scripts/with-test-services). Run by hand (see README.md).
 #include "app/main_window.h"
 #include "app/online_backup.h"
 #include "bench_support.h"
@@ -28,7 +29,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser args;
     addBenchOptions(args);
+    args.addOption({ u"senha"_s, u"Backup password ([Backup] Senha)."_s, u"senha"_s });
+    args.addOption({ u"ftps"_s, u"FTP over TLS (TLS=required), certificates from $ZOVA_TEST_TLS_DIR."_s });
     args.process(app);
+    const QString tlsDir = qEnvironmentVariable("ZOVA_TEST_TLS_DIR");
+    const bool ftps = args.isSet(u"ftps"_s);
+    if (ftps && tlsDir.isEmpty()) {
+        std::fprintf(stderr, "--ftps needs ZOVA_TEST_TLS_DIR (scripts/with-test-services)\n");
+        return 1;
+    }
 
     Connection conn;
     openBenchDatabase(conn, args);
@@ -38,8 +47,12 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     QDir().mkpath(work.filePath(u"ftp"_s));
     QProcess ftpd;
-    ftpd.start(u"/usr/bin/python3"_s,
-        { QStringLiteral(ZOVA_SOURCE_DIR) + u"/scripts/ftpd.py"_s, u"--root"_s, work.filePath(u"ftp"_s) });
+    QStringList ftpdArgs { QStringLiteral(ZOVA_SOURCE_DIR) + u"/scripts/ftpd.py"_s, u"--root"_s,
+        work.filePath(u"ftp"_s) };
+    if (ftps)
+        ftpdArgs << u"--tls"_s << u"require"_s << u"--certfile"_s << tlsDir + u"/server-cert.pem"_s
+                 << u"--keyfile"_s << tlsDir + u"/server-key.pem"_s;
+    ftpd.start(u"/usr/bin/python3"_s, ftpdArgs);
     if (!ftpd.waitForReadyRead(10000)) {
         std::fprintf(stderr, "the FTP server did not start\n");
         return 1;
@@ -47,10 +60,14 @@ int main(int argc, char** argv)
     const int ftpPort = QString::fromLatin1(ftpd.readLine()).trimmed().toInt();
     QFile iniFile(work.filePath(u"Path.ini"_s));
     iniFile.open(QIODevice::WriteOnly);
-    iniFile.write(u"[FTP]\nHost=127.0.0.1\nPorta=%1\nUsername=zova\nPassword=zova\nPassive=0\n[Empresa]\n"
-                  "Fantasia=Bench\n[Caminhos]\nCaminhoBkp=%2\n"_s.arg(ftpPort)
-                      .arg(work.filePath(u"BKP"_s))
-                      .toUtf8());
+    QString iniText
+        = u"[FTP]\nHost=127.0.0.1\nPorta=%1\nUsername=zova\nPassword=zova\nPassive=0\n"_s.arg(ftpPort);
+    if (ftps)
+        iniText += u"TLS=required\nCertificadoCA="_s + tlsDir + u"/ca.pem\n"_s;
+    iniText += u"[Empresa]\nFantasia=Bench\n[Caminhos]\nCaminhoBkp="_s + work.filePath(u"BKP"_s) + u'\n';
+    if (args.isSet(u"senha"_s))
+        iniText += u"[Backup]\nSenha="_s + args.value(u"senha"_s) + u'\n';
+    iniFile.write(iniText.toUtf8());
     iniFile.close();
 
     PathIni ini(work.filePath(u"Path.ini"_s));

@@ -34,15 +34,39 @@ def main():
     ap.add_argument("--password", default="zova")
     ap.add_argument("--port", type=int, default=0)
     ap.add_argument("--cut-uploads-after", type=int, default=0, metavar="BYTES")
+    ap.add_argument("--tls", choices=("off", "offer", "require"), default="off",
+                    help="explicit TLS (AUTH TLS): not offered, offered, or required before login")
+    ap.add_argument("--certfile", help="the server's certificate (PEM), for --tls")
+    ap.add_argument("--keyfile", help="its private key (PEM)")
     args = ap.parse_args()
 
     auth = DummyAuthorizer()
     auth.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     handler = FTPHandler
+    if args.tls != "off":
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler  # needs python3-openssl
+
+        class EarlyTLSDataHandler(TLS_DTPHandler):
+            """Lets the data connection's TLS handshake run before the transfer command.
+
+            curl starts it as soon as it has connected; pyftpdlib's data channel would close
+            itself as unexpectedly readable before a transfer command came.
+            """
+
+            def readable(self):
+                return self._ssl_accepting or super().readable()
+
+        handler = TLS_FTPHandler
+        handler.dtp_handler = EarlyTLSDataHandler
+        handler.certfile = args.certfile
+        handler.keyfile = args.keyfile
+        # "require": a login before AUTH TLS, or a transfer without PROT P, is refused.
+        handler.tls_control_required = args.tls == "require"
+        handler.tls_data_required = args.tls == "require"
     handler.authorizer = auth
     handler.passive_ports = None
     handler.permit_foreign_addresses = True
-    if args.cut_uploads_after > 0:
+    if args.cut_uploads_after > 0 and args.tls == "off":
         CuttingDTPHandler.cut_after = args.cut_uploads_after
         handler.dtp_handler = CuttingDTPHandler
     server = FTPServer(("127.0.0.1", args.port), handler)

@@ -27,7 +27,27 @@ zova_start_py() { # logfile script args...
   rm -f "$fifo"
 }
 
-zova_start_mariadb() { # dir [port] -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET
+# A private certificate authority and a certificate for 127.0.0.1/localhost signed by it, made
+# afresh with openssl: ca.pem, server-cert.pem, server-key.pem in dir. Sets ZOVA_TLS_DIR.
+zova_make_certs() { # dir
+  local dir=$1
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  (
+    cd "$dir"
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 \
+      -subj "/CN=ZOVA autoridade de teste" -keyout ca-key.pem -out ca.pem
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "/CN=127.0.0.1" \
+      -keyout server-key.pem -out server.csr
+    printf 'subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:127.0.0.1\nbasicConstraints=CA:FALSE\n' >server.ext
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 30 \
+      -extfile server.ext -out server-cert.pem
+    chmod 600 ca-key.pem server-key.pem
+  ) >"$dir/openssl.log" 2>&1 || { echo "services: openssl failed (see $dir/openssl.log)" >&2; return 1; }
+  ZOVA_TLS_DIR=$dir
+}
+
+zova_start_mariadb() { # dir [port] -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET; offers TLS with $ZOVA_TLS_DIR
   local dir=$1 port=${2:-}
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
@@ -38,11 +58,14 @@ zova_start_mariadb() { # dir [port] -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET
   fi
   ZOVA_DB_PORT=${port:-$(zova_free_port)}
   ZOVA_DB_SOCKET="$dir/mysqld.sock"
+  local tls=()
+  [ -n "${ZOVA_TLS_DIR:-}" ] && tls=(--ssl-ca="$ZOVA_TLS_DIR/ca.pem" --ssl-cert="$ZOVA_TLS_DIR/server-cert.pem"
+    --ssl-key="$ZOVA_TLS_DIR/server-key.pem")
   /usr/sbin/mariadbd --no-defaults --datadir="$dir/data" --socket="$ZOVA_DB_SOCKET" \
     --port="$ZOVA_DB_PORT" --bind-address=127.0.0.1 --user="$(id -un)" \
     --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
     --lower-case-table-names=1 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-    --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --skip-name-resolve &
+    --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --skip-name-resolve "${tls[@]}" &
   ZOVA_PIDS+=($!)
   zova_wait_for 60 mariadb-admin --no-defaults --socket="$ZOVA_DB_SOCKET" -uroot ping \
     || { echo "services: MariaDB did not answer (see $dir/error.log)" >&2; return 1; }
@@ -54,9 +77,13 @@ zova_start_mariadb() { # dir [port] -> sets ZOVA_DB_PORT, ZOVA_DB_SOCKET
      GRANT ALL ON *.* TO 'zova'@'localhost' WITH GRANT OPTION;"
 }
 
-zova_start_ftp() { # root -> sets ZOVA_FTP_PORT
+zova_start_ftp() { # root -> sets ZOVA_FTP_PORT; offers TLS with $ZOVA_TLS_DIR
   mkdir -p "$1"
-  zova_start_py "$1/../ftpd.log" "$ZOVA_SCRIPTS/ftpd.py" --root "$1" --user zova --password zova || return 1
+  local tls=()
+  [ -n "${ZOVA_TLS_DIR:-}" ] && tls=(--tls offer --certfile "$ZOVA_TLS_DIR/server-cert.pem"
+    --keyfile "$ZOVA_TLS_DIR/server-key.pem")
+  zova_start_py "$1/../ftpd.log" "$ZOVA_SCRIPTS/ftpd.py" --root "$1" --user zova --password zova "${tls[@]}" \
+    || return 1
   ZOVA_FTP_PORT=$REPLY
 }
 

@@ -57,14 +57,15 @@ void refillBackups(Connection& db, const QList<FtpEntry>& entries)
 
 ResultSet loadBackups(Connection& db)
 {
-    // Names end in "-hhmm.sql": the time orders the backups of one day.
+    // Names end in "-hhmm.zip" (or "-hhmm.sql" before backups were compressed): the time orders
+    // the backups of one day.
     return db.query(u"select * from backups order by DataBKP desc, right(NomeBKP, 8) desc, NomeBKP desc"_s);
 }
 
 QString backupDateText(const QString& fileName)
 {
     static const QRegularExpression form(
-        u"-(\\d{6})-(\\d{4})\\.sql$"_s, QRegularExpression::CaseInsensitiveOption);
+        u"-(\\d{6})-(\\d{4})\\.(sql|zip)$"_s, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = form.match(fileName);
     if (!m.hasMatch())
         return {};

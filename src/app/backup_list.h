@@ -44,8 +44,8 @@ void refillBackups(Connection& db, const QList<FtpEntry>& entries);
 // The table, newest first.
 ResultSet loadBackups(Connection& db);
 
-// "17/05/2024 09:30" from a backup's name (DATABASE-ddmmyy-hhmm.sql); empty when the name does
-// not follow that form.
+// "17/05/2024 09:30" from a backup's name (DATABASE-ddmmyy-hhmm.zip, or .sql for those made
+// before backups were compressed); empty when the name does not follow that form.
 QString backupDateText(const QString& fileName);
 
 } // namespace zova

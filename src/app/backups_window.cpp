@@ -1,5 +1,6 @@
 #include "app/backups_window.h"
 
+#include "app/backup_archive.h"
 #include "app/backup_list.h"
 #include "app/config.h"
 #include "app/database_dump.h"
@@ -54,8 +55,21 @@ BackupsWindow::BackupsWindow(Session& session, std::function<void()> afterRestor
     auto* backups = new QGroupBox(u"BACKUPS"_s, this);
     auto* bv = new QVBoxLayout(backups);
     bv->addWidget(new QLabel(u"*São mantidos os backups dos últimos 90 dias."_s, backups));
+    m_protection = new QLabel(backups);
+    m_protection->setObjectName(u"protecao"_s);
+    m_protection->setWordWrap(true);
+    if (backupPassword(session.ini()).isEmpty()) {
+        setLabelStyle(m_protection, kRed);
+        m_protection->setText(u"Os backups deste escritório são compactados, mas NÃO são criptografados: "
+                              u"defina uma senha na chave Senha da seção [Backup] do Path.ini."_s);
+    } else {
+        setLabelStyle(m_protection, kGreen);
+        m_protection->setText(
+            u"Os backups são compactados e criptografados (AES-256) com a senha do Path.ini."_s);
+    }
+    bv->addWidget(m_protection);
     m_model = new ResultTableModel(
-        { { u"NomeBKP"_s, u"Nome"_s, CellFormat::text(), {}, 0, {}, u"FUNERARIA_AMPARO-171224-2359.sql"_s,
+        { { u"NomeBKP"_s, u"Nome"_s, CellFormat::text(), {}, 0, {}, u"FUNERARIA_AMPARO-171224-2359.zip"_s,
               true },
             { u"TamanhoBKP"_s, u"Tamanho"_s, CellFormat::text(), Qt::AlignRight, 0, {}, u"12.345,67 KB"_s },
             { u"DataBKP"_s, u"Data do BKP"_s, CellFormat::date() } },
@@ -179,13 +193,14 @@ void BackupsWindow::restaurar()
     try {
         RestoreRequest request;
         request.params = currentParams(m_session.db());
+        request.password = backupPassword(m_session.ini());
         database = request.params.database;
         request.ownConnectionId = connectionId(m_session.db());
         if (refuseWhileOthersConnected(database, request.ownConnectionId))
             return;
         QTemporaryDir work;
         request.file = work.filePath(name);
-        if (!download(name, request.file))
+        if (!download(name, request.file, request.password))
             return;
         QString when = backupDateText(name);
         if (when.isEmpty())
@@ -220,7 +235,7 @@ void BackupsWindow::restaurar()
         m_afterRestore();
 }
 
-bool BackupsWindow::download(const QString& name, const QString& local)
+bool BackupsWindow::download(const QString& name, const QString& local, const QString& password)
 {
     const QString remote = remoteBackupFolder(m_session.LeIni(u"FANTASIA"_s)) + name;
     const FtpSettings settings = ftpSettingsFromIni(m_session.ini());
@@ -230,8 +245,18 @@ bool BackupsWindow::download(const QString& name, const QString& local)
         FtpClient client(settings);
         client.download(remote, local);
     });
+    bool complete = false;
+    try {
+        complete = runBlockingOffGui([&] { return isCompleteBackup(local, password); });
+    } catch (const BackupPasswordError& e) {
+        m_progress->hide();
+        m_session.dialogs().error(u"Erro"_s,
+            u"O backup \""_s + QFileInfo(local).fileName() + u"\" não pôde ser aberto: "_s + e.message()
+                + u". Nada foi alterado.\r\r"_s);
+        return false;
+    }
     m_progress->hide();
-    if (isCompleteDump(local))
+    if (complete)
         return true;
     m_session.dialogs().error(u"Erro"_s,
         u"O arquivo \""_s + QFileInfo(local).fileName()

@@ -28,6 +28,7 @@ public:
 
     QLabel* statusLabel() const { return m_status; }
     QLabel* totalLabel() const { return m_total; }
+    QLabel* protectionLabel() const { return m_protection; }
     QTableView* grid() const { return m_grid; }
     ResultTableModel* model() const { return m_model; }
     QPushButton* restoreButton() const { return m_restore; }
@@ -38,8 +39,9 @@ private:
     void loadGrid();
     bool refuseWhileOthersConnected(const QString& database, qint64 ownConnection);
     void warnOthersConnected(const QStringList& hosts);
-    // Fetches the backup; false (after saying why) when it is not a complete one.
-    bool download(const QString& name, const QString& local);
+    // Fetches the backup; false (after saying why) when it is not a complete one or the password
+    // does not open it.
+    bool download(const QString& name, const QString& local, const QString& password);
     // The restore itself off the GUI thread, with the progress bar; gives the safety database.
     QString runRestore(RestoreRequest& request);
     void failed(const QString& state, const QString& cause);
@@ -48,6 +50,7 @@ private:
     std::function<void()> m_afterRestore;
     QLabel* m_status = nullptr;
     QLabel* m_total = nullptr;
+    QLabel* m_protection = nullptr;
     QTableView* m_grid = nullptr;
     ResultTableModel* m_model = nullptr;
     QPushButton* m_connect = nullptr;

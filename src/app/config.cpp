@@ -17,6 +17,9 @@ ConnectionParams connectionParams(const PathIni& ini)
     p.password = ini.value(u"Conexao"_s, u"Password"_s);
     p.port = static_cast<unsigned>(ini.intValue(u"Conexao"_s, u"Port"_s, 0));
     p.socket = ini.value(u"Conexao"_s, u"Socket"_s).trimmed();
+    p.tls = ini.intValue(u"Conexao"_s, u"TLS"_s, 0) != 0;
+    p.tlsCaFile = ini.value(u"Conexao"_s, u"CertificadoCA"_s).trimmed();
+    p.tlsVerifyServer = ini.intValue(u"Conexao"_s, u"VerificarServidor"_s, 1) != 0;
     return p;
 }
 

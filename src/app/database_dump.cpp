@@ -1,5 +1,7 @@
 #include "app/database_dump.h"
 
+#include "app/backup_archive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +41,8 @@ QString findProgram(const QStringList& names, const QString& programFolder)
     return {};
 }
 
-// What the tool said, without the password should it ever echo it.
+} // namespace
+
 QString toolMessage(QProcess& process, const ConnectionParams& params, const QString& program)
 {
     QString text = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
@@ -59,7 +62,6 @@ bool endedWell(const QProcess& process)
 {
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
-} // namespace
 
 ClientOptionFile::ClientOptionFile(const ConnectionParams& params, const QString& folder)
     : m_file((folder.isEmpty() ? QDir::tempPath() : folder) + u"/zova-cliente-XXXXXX.cnf"_s)
@@ -76,6 +78,13 @@ ClientOptionFile::ClientOptionFile(const ConnectionParams& params, const QString
         text += u"port="_s + QString::number(params.port) + u'\n';
     if (!params.socket.isEmpty())
         text += u"socket="_s + quoted(params.socket) + u'\n';
+    // The dump and the restore travel as the workstation's own connection does.
+    if (params.tls) {
+        text += u"ssl\n"_s;
+        if (!params.tlsCaFile.isEmpty())
+            text += u"ssl-ca="_s + quoted(QDir::toNativeSeparators(params.tlsCaFile)) + u'\n';
+        text += params.tlsVerifyServer ? u"ssl-verify-server-cert\n"_s : u"skip-ssl-verify-server-cert\n"_s;
+    }
     m_file.write(text.toUtf8());
     if (!m_file.flush())
         throw DumpError(u"Não foi possível gravar o arquivo de opções: "_s + m_file.errorString());
@@ -107,9 +116,28 @@ QString clientProgram(const QString& programFolder)
 
 QStringList dumpArguments(const QString& database, const QString& resultFile)
 {
-    return { u"--single-transaction"_s, u"--routines"_s, u"--triggers"_s,
-        u"--default-character-set=utf8mb4"_s, u"--result-file="_s + QDir::toNativeSeparators(resultFile),
-        database };
+    QStringList args { u"--single-transaction"_s, u"--routines"_s, u"--triggers"_s,
+        u"--default-character-set=utf8mb4"_s };
+    if (!resultFile.isEmpty())
+        args << u"--result-file="_s + QDir::toNativeSeparators(resultFile);
+    return args << database;
+}
+
+bool endsWithCompletionLine(const QByteArray& tail)
+{
+    const QByteArray end = tail.trimmed();
+    const qsizetype lineStart = end.lastIndexOf('\n') + 1;
+    return end.mid(lineStart).startsWith("-- Dump completed");
+}
+
+QByteArray keepTail(const QByteArray& tail, const char* data, qint64 n)
+{
+    constexpr qint64 kTail = 512;
+    if (n >= kTail)
+        return QByteArray(data + n - kTail, kTail);
+    QByteArray out = tail;
+    out.append(data, n);
+    return out.right(kTail);
 }
 
 bool isCompleteDump(const QString& path)
@@ -120,30 +148,33 @@ bool isCompleteDump(const QString& path)
     const qint64 tail = 512;
     if (file.size() > tail)
         file.seek(file.size() - tail);
-    const QByteArray end = file.readAll().trimmed();
-    const qsizetype lineStart = end.lastIndexOf('\n') + 1;
-    return end.mid(lineStart).startsWith("-- Dump completed");
+    return endsWithCompletionLine(file.readAll());
 }
 
-void checkRestorableDump(const QString& path)
+void checkRestorableDump(const QString& path, const QString& password)
 {
-    if (!isCompleteDump(path))
-        throw DumpError(u"O arquivo de backup está incompleto"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DumpError(u"Não foi possível ler "_s + QDir::toNativeSeparators(path));
+    const std::unique_ptr<QIODevice> file = openBackup(path, password);
     // USE, CREATE DATABASE and the client commands that switch databases, at a line's start.
     static const QRegularExpression other(
         u"^\\s*(use\\s|create\\s+(database|schema)\\b|\\\\[ur]\\b|connect\\b)"_s,
         QRegularExpression::CaseInsensitiveOption);
     bool lineStart = true;
-    while (!file.atEnd()) {
-        const QByteArray part = file.readLine(4096); // long lines (rows of data) come in parts
+    QByteArray tail;
+    char line[4096];
+    // Long lines (rows of data) come in parts.
+    while (!file->atEnd()) {
+        const qint64 n = file->readLine(line, sizeof line);
+        if (n < 0)
+            break;
+        const QByteArray part = QByteArray::fromRawData(line, n);
         if (lineStart && other.match(QString::fromUtf8(part)).hasMatch())
             throw DumpError(
                 u"O arquivo de backup cria ou usa outra base de dados e não pode ser restaurado"_s);
         lineStart = part.endsWith('\n');
+        tail = keepTail(tail, part.constData(), part.size());
     }
+    if (backupReadFailed(*file) || !file->atEnd() || !endsWithCompletionLine(tail))
+        throw DumpError(u"O arquivo de backup está incompleto"_s);
 }
 
 void dumpDatabase(const ConnectionParams& params, const QString& file, const QString& programFolder,
@@ -195,17 +226,17 @@ QString explainedClientError(QString text, const QString& program)
 } // namespace
 
 void restoreDatabase(const ConnectionParams& params, const QString& file, const RestoreProgress& progress,
-    const QString& programFolder, const QString& optionFolder)
+    const QString& programFolder, const QString& optionFolder, const QString& password)
 {
-    if (!isCompleteDump(file))
+    // An archive is read once, here: its end is checked as it goes in.
+    const bool archive = isBackupArchive(file);
+    if (!archive && !isCompleteDump(file))
         throw DumpError(u"O arquivo de backup está incompleto"_s);
     const QString program = clientProgram(programFolder);
     if (program.isEmpty())
         throw DumpError(u"Programa mariadb (mysql) não encontrado."_s);
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        throw DumpError(u"Não foi possível ler "_s + QDir::toNativeSeparators(file) + u"."_s);
-    const qint64 total = input.size();
+    const std::unique_ptr<QIODevice> input = openBackup(file, password);
+    const qint64 total = input->size();
     QProcess process;
     {
         const ClientOptionFile options(params, optionFolder);
@@ -216,16 +247,27 @@ void restoreDatabase(const ConnectionParams& params, const QString& file, const 
         qint64 done = 0;
         if (progress)
             progress(0, total);
-        while (process.state() == QProcess::Running && !input.atEnd()) {
-            const QByteArray chunk = input.read(1 << 20);
-            process.write(chunk);
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        QByteArray tail;
+        while (process.state() == QProcess::Running && !input->atEnd()) {
+            const qint64 n = input->read(chunk.data(), chunk.size());
+            if (n < 0) {
+                process.kill();
+                process.waitForFinished(-1);
+                throw DumpError(
+                    u"O arquivo de backup não pôde ser lido até o fim: "_s + input->errorString());
+            }
+            process.write(chunk.constData(), n);
+            tail = keepTail(tail, chunk.constData(), n);
             while (process.bytesToWrite() > 0 && process.waitForBytesWritten(-1)) { }
-            done += chunk.size();
+            done += n;
             if (progress)
                 progress(done, total);
         }
         process.closeWriteChannel();
         process.waitForFinished(-1);
+        if (endedWell(process) && archive && (!input->atEnd() || !endsWithCompletionLine(tail)))
+            throw DumpError(u"O arquivo de backup está incompleto"_s);
     }
     if (!endedWell(process))
         throw DumpError(explainedClientError(toolMessage(process, params, program), program));

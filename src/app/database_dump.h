@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -50,16 +51,26 @@ QString dumpProgram(const QString& programFolder = {});
 QString clientProgram(const QString& programFolder = {});
 
 // mariadb-dump's arguments after the option file: one consistent snapshot, routines and
-// triggers, written to resultFile.
+// triggers, written to resultFile (to its standard output when empty).
 QStringList dumpArguments(const QString& database, const QString& resultFile);
 
+// Whether the last bytes of a dump end with the dump tool's completion line.
+bool endsWithCompletionLine(const QByteArray& tail);
+// The last bytes of a stream after `n` more bytes went by (enough for the completion line).
+QByteArray keepTail(const QByteArray& tail, const char* data, qint64 n);
 // Whether the file ends with the dump tool's completion line (a cut or failed dump does not).
 bool isCompleteDump(const QString& path);
+
+// Whether a client or dump program ended with success, and what it said when it did not (its
+// own error text without the password, or why it did not run).
+bool endedWell(const QProcess& process);
+QString toolMessage(QProcess& process, const ConnectionParams& params, const QString& program);
 
 // Raises DumpError unless the file is a complete dump of one database: one that creates or
 // switches to a database of its own (a dump made with --databases) would write past the
 // database it is loaded into.
-void checkRestorableDump(const QString& path);
+// An encrypted backup is opened with `password`.
+void checkRestorableDump(const QString& path, const QString& password = {});
 
 // Dumps the database to `file`. The dump is written beside it first and takes the name only
 // when the tool ended well and the completion line is there; otherwise `file` is untouched and
@@ -70,10 +81,11 @@ void dumpDatabase(const ConnectionParams& params, const QString& file, const QSt
 // Feeds a complete dump to the client program into params.database (the client beside the
 // program first: backups written by a newer mariadb-dump begin with a line only as new a client
 // reads, which an older one refuses; DumpError then says so in words). progress (bytes sent,
-// total) is called from the calling thread as the file goes. Raises DumpError.
+// total) is called from the calling thread as the file goes. The file is a backup archive
+// (opened with `password`) or a plain dump. Raises DumpError.
 using RestoreProgress = std::function<void(qint64 done, qint64 total)>;
 void restoreDatabase(const ConnectionParams& params, const QString& file,
-    const RestoreProgress& progress = {}, const QString& programFolder = {},
-    const QString& optionFolder = {});
+    const RestoreProgress& progress = {}, const QString& programFolder = {}, const QString& optionFolder = {},
+    const QString& password = {});
 
 } // namespace zova

@@ -207,7 +207,7 @@ void RestoreRun::load()
     createDatabase(m_fresh);
     ConnectionParams target = m_r.params;
     target.database = m_fresh;
-    restoreDatabase(target, m_r.file, m_r.progress, m_r.programFolder, m_r.optionFolder);
+    restoreDatabase(target, m_r.file, m_r.progress, m_r.programFolder, m_r.optionFolder, m_r.password);
 }
 
 void RestoreRun::check()
@@ -320,7 +320,7 @@ QString restoreBackup(const RestoreRequest& request)
     std::unique_ptr<RestoreLock> lock;
     QStringList others;
     try {
-        checkRestorableDump(request.file);
+        checkRestorableDump(request.file, request.password);
         ConnectionParams server = request.params;
         server.database.clear();
         c.open(server);

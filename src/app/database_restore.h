@@ -10,7 +10,8 @@ namespace zova {
 
 struct RestoreRequest {
     ConnectionParams params; // the office's database
-    QString file; // the downloaded backup
+    QString file; // the downloaded backup: an archive or a plain dump
+    QString password; // of an encrypted archive ([Backup] Senha)
     QDateTime start; // names the safety copy
     qint64 ownConnectionId = 0; // this workstation's own session: not "another workstation"
     QString programFolder; // where the mariadb client is looked for first

@@ -1,5 +1,6 @@
 #include "app/online_backup.h"
 
+#include "app/backup_archive.h"
 #include "app/config.h"
 #include "app/database_dump.h"
 #include "core/data_folders.h"
@@ -80,7 +81,9 @@ BackupNames backupNames(const PathIni& ini, const QString& database, const QDate
     n.database = database.trimmed().toLower();
     const QString tradeName = ini.value(u"Empresa"_s, u"Fantasia"_s);
     n.folder = backupFolderName(tradeName);
-    n.fileName = n.database.toUpper() + u'-' + start.toString(u"ddMMyy-HHmm"_s) + u".sql"_s;
+    const QString base = n.database.toUpper() + u'-' + start.toString(u"ddMMyy-HHmm"_s);
+    n.fileName = base + u".zip"_s;
+    n.entryName = base + u".sql"_s;
     n.localFile = localBackupFolder(ini) + u'/' + n.fileName;
     n.remoteFile = remoteBackupFolder(tradeName) + n.fileName;
     return n;
@@ -112,7 +115,9 @@ bool runOnlineBackup(Session& session, const ConnectionParams& params, const Bac
         const FtpSettings ftp = uploads ? ftpSettingsFromIni(session.ini()) : FtpSettings {};
         const QString tools = executableFolder();
         panel.show(u"Gerando Backup..."_s);
-        runOffGuiThread([&] { dumpDatabase(params, names.localFile, tools); }, input);
+        const QString password = backupPassword(session.ini());
+        runOffGuiThread(
+            [&] { dumpDatabaseToArchive(params, names.localFile, names.entryName, password, tools); }, input);
         if (uploads) {
             panel.show(u"Fazendo Upload do backup na nuvem..."_s);
             runOffGuiThread(
@@ -128,8 +133,10 @@ bool runOnlineBackup(Session& session, const ConnectionParams& params, const Bac
     } catch (const std::exception& e) {
         qWarning().noquote() << "Backup online falhou:" << backupFailureText(e);
         cursor.restore();
+        const auto* net = dynamic_cast<const NetError*>(&e);
         session.dialogs().error(u"Erro de Transferência"_s,
-            u"Erro ao transferir base de dados!\rVerifique sua conexão com a internet!\r\r"_s);
+            u"Erro ao transferir base de dados!\rVerifique sua conexão com a internet!\r\r"_s
+                + (net && net->isTlsRefusal() ? net->message() + u"\r\r"_s : QString()));
         panel.show(u"Backup Online falhou!"_s);
         panel.hide(2000);
         return false;

@@ -16,7 +16,8 @@ class Session;
 struct BackupNames {
     QString database; // lower case
     QString folder; // the trade name with only its first letter upper case
-    QString fileName; // DATABASE-ddmmyy-hhmm.sql
+    QString fileName; // DATABASE-ddmmyy-hhmm.zip
+    QString entryName; // the dump inside it: DATABASE-ddmmyy-hhmm.sql
     QString localFile;
     QString remoteFile; // /Folder/BKP/fileName
 };
@@ -38,8 +39,9 @@ struct BackupPanel {
     std::function<void(int afterMs)> hide;
 };
 
-// The online backup: dumps the database to the local folder, waits for the dump to end well,
-// then replaces the remote file of the same name on the FTP server. Dump and upload run off the
+// The online backup: dumps the database into a compressed archive in the local folder (encrypted
+// with [Backup] Senha when set), waits for the dump to end well and reads the archive back, then
+// replaces the remote file of the same name on the FTP server. Dump and upload run off the
 // GUI thread; `input` says whether the operator may go on working meanwhile. A failure is
 // reported ("Erro de Transferência") and gives false.
 bool BKPOnline(Session& session, const BackupPanel& panel,

@@ -8,6 +8,7 @@
 #include "core/data_folders.h"
 #include "core/dates.h"
 #include "db/schema.h"
+#include "net/net_error.h"
 #include "ui/session.h"
 
 #include <QDir>
@@ -85,15 +86,21 @@ bool Startup::TestaConexao()
 {
     if (!ftpConfigured(m_session.ini()))
         return true;
+    QString detail;
     try {
         m_remote.testConnection();
         return true;
+    } catch (const NetError& e) {
+        // A refused encrypted connection is the office's setting to mend: said in full.
+        if (e.isTlsRefusal())
+            detail = e.message() + u"\r\r"_s;
     } catch (const std::exception&) {
-        m_session.dialogs().error(u"Erro"_s,
-            u"Não foi possível estabelecer conexão com o servidor remoto. Entre em contato com o suporte do "
-            "sistema!\r\r"_s);
-        return false;
     }
+    m_session.dialogs().error(u"Erro"_s,
+        u"Não foi possível estabelecer conexão com o servidor remoto. Entre em contato com o suporte do "
+        "sistema!\r\r"_s
+            + detail);
+    return false;
 }
 
 bool Startup::connectDatabase()

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
@@ -76,6 +77,12 @@ DbError clientError(unsigned code, const QString& text)
         return DbError(code,
             u"Sem conexão com o servidor de banco de dados. Verifique a rede e tente novamente. Detalhe: "_s
                 + text);
+    case CR_SSL_CONNECTION_ERROR:
+        return DbError(code,
+            u"A conexão criptografada (TLS) com o servidor de banco de dados não pôde ser feita: o servidor "
+            u"não a oferece ou o seu certificado não foi aceito (confira as chaves TLS, CertificadoCA e "
+            u"VerificarServidor da seção [Conexao] do Path.ini). Detalhe: "_s
+                + text);
     default:
         return DbError(code, text);
     }
@@ -127,6 +134,15 @@ void Connection::open(const ConnectionParams& params)
     mysql_options(my, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     unsigned timeout = params.connectTimeoutSeconds;
     mysql_options(my, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const QByteArray ca = QDir::toNativeSeparators(params.tlsCaFile).toUtf8();
+    if (params.tls) {
+        my_bool enforce = 1;
+        my_bool verify = params.tlsVerifyServer ? 1 : 0;
+        mysql_options(my, MYSQL_OPT_SSL_ENFORCE, &enforce);
+        mysql_options(my, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+        if (!ca.isEmpty())
+            mysql_options(my, MYSQL_OPT_SSL_CA, ca.constData());
+    }
     const QByteArray host = params.host.toUtf8();
     const QByteArray user = params.user.toUtf8();
     const QByteArray password = params.password.toUtf8();

@@ -27,6 +27,11 @@ struct ConnectionParams {
     QString user;
     QString password;
     unsigned connectTimeoutSeconds = 10;
+    // TLS to the server: required when on (a server without it is refused); the certificate is
+    // checked against tlsCaFile (or the system's authorities) when tlsVerifyServer.
+    bool tls = false;
+    QString tlsCaFile;
+    bool tlsVerifyServer = true;
 };
 
 // Column or table name written into SQL by code (never user text); only [A-Za-z0-9_] accepted.

@@ -2,6 +2,7 @@
 
 #include "net/curl_easy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -72,6 +73,30 @@ QString fileName(const QString& remotePath)
     return remotePath.section(u'/', -1);
 }
 
+// A refused encrypted connection in words: what the office can do about it.
+QString tlsFailureText(int code, const QString& detail, const FtpSettings& s)
+{
+    switch (code) {
+    case CURLE_USE_SSL_FAILED:
+        return u"O servidor FTP não oferece conexão criptografada (TLS), exigida pela chave TLS=required da "
+               u"seção [FTP] do Path.ini. Detalhe: "_s
+            + detail;
+    case CURLE_SSL_CACERT_BADFILE:
+        return u"O arquivo da autoridade certificadora \"%1\" (chave CertificadoCA da seção [FTP] do "
+               u"Path.ini) "
+               u"não pôde ser lido. Detalhe: %2"_s.arg(s.caFile, detail);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+        return u"O certificado do servidor FTP não pôde ser verificado, e a conexão foi recusada: o servidor "
+               u"pode não ser quem diz ser. Se ele usa um certificado do próprio escritório, indique na "
+               u"chave "
+               u"CertificadoCA da seção [FTP] do Path.ini o arquivo da autoridade que o emitiu. Detalhe: "_s
+            + detail;
+    default:
+        return u"A conexão criptografada (TLS) com o servidor FTP falhou. Detalhe: "_s + detail;
+    }
+}
+
 } // namespace
 
 bool isPartialUpload(const QString& name)
@@ -126,26 +151,88 @@ void FtpClient::prepare(const QString& remotePath, bool isDir)
         c.set(CURLOPT_FTPPORT, "-"); // listen on the address of the control connection
         c.set(CURLOPT_ACCEPTTIMEOUT_MS, kAcceptTimeoutMs);
     }
+    setUpTls();
+}
+
+void FtpClient::setUpTls()
+{
+    auto& c = *m_curl;
+    switch (m_settings.tls) {
+    case FtpTls::Off:
+        c.set(CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        return;
+    case FtpTls::Try:
+        // Active transfers over TLS fail with the curl we ship (the data connection's handshake never
+        // starts), so in active mode only the commands and the login are encrypted; a server without
+        // TLS is then asked again in the clear (see perform).
+        if (m_plainOnly)
+            c.set(CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        else
+            c.set(CURLOPT_USE_SSL, long(m_settings.passive ? CURLUSESSL_TRY : CURLUSESSL_CONTROL));
+        // Encrypted against whoever listens on the line; only a given authority makes "try" check
+        // who answers (servers of offices mostly carry certificates of their own making).
+        if (m_settings.caFile.isEmpty()) {
+            c.set(CURLOPT_SSL_VERIFYPEER, 0L);
+            c.set(CURLOPT_SSL_VERIFYHOST, 0L);
+        }
+        break;
+    case FtpTls::Required:
+        c.set(CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        break;
+    }
+    if (!m_settings.caFile.isEmpty()) {
+        const QByteArray ca = QDir::toNativeSeparators(m_settings.caFile).toUtf8();
+        c.set(CURLOPT_CAINFO, ca.constData());
+    }
+    // Windows' own TLS asks the authority whether the certificate was revoked; an office's own
+    // authority has no one to ask.
+    c.set(CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+}
+
+void FtpClient::fail(int code) const
+{
+    const NetError plain(m_curl->errorText(CURLcode(code)), code);
+    if (plain.isTlsRefusal())
+        throw NetError(tlsFailureText(code, plain.message(), m_settings), code);
+    throw plain;
+}
+
+CURLcode FtpClient::perform()
+{
+    CURLcode rc = m_curl->perform();
+    // Refused before any transfer began: nothing was read from or written to a local file yet.
+    if (rc == CURLE_USE_SSL_FAILED && m_settings.tls == FtpTls::Try && !m_plainOnly) {
+        m_plainOnly = true;
+        m_curl->set(CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        rc = m_curl->perform();
+    }
+    return rc;
+}
+
+void FtpClient::performOrThrow()
+{
+    if (const CURLcode rc = perform(); rc != CURLE_OK)
+        fail(rc);
 }
 
 void FtpClient::connect()
 {
     prepare(u""_s, true);
     m_curl->set(CURLOPT_NOBODY, 1L); // log in, transfer nothing
-    m_curl->performOrThrow();
+    performOrThrow();
 }
 
 std::optional<qint64> FtpClient::size(const QString& remotePath)
 {
     prepare(remotePath, false);
     m_curl->set(CURLOPT_NOBODY, 1L); // SIZE only
-    const CURLcode rc = m_curl->perform();
+    const CURLcode rc = perform();
     // A folder the server will not enter holds no such file either (a new office's folder is
     // made by its first backup).
     if (rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_REMOTE_ACCESS_DENIED)
         return std::nullopt;
     if (rc != CURLE_OK)
-        m_curl->fail(rc);
+        fail(rc);
     curl_off_t length = -1;
     curl_easy_getinfo(m_curl->handle(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     return qint64(length);
@@ -161,11 +248,11 @@ void FtpClient::download(const QString& remotePath, const QString& localPath)
     prepare(remotePath, false);
     m_curl->set(CURLOPT_WRITEFUNCTION, writeToDevice);
     m_curl->set(CURLOPT_WRITEDATA, static_cast<QIODevice*>(&file));
-    if (const CURLcode rc = m_curl->perform(); rc != CURLE_OK) {
+    if (const CURLcode rc = perform(); rc != CURLE_OK) {
         file.cancelWriting();
         if (rc == CURLE_WRITE_ERROR)
             throw NetError(u"Erro ao gravar \"%1\": %2"_s.arg(localPath, file.errorString()), rc);
-        m_curl->fail(rc);
+        fail(rc);
     }
     if (!file.commit())
         throw NetError(u"Erro ao gravar \"%1\": %2"_s.arg(localPath, file.errorString()));
@@ -197,10 +284,10 @@ void FtpClient::rename(const QString& remotePath, const QString& newName)
     commands.add(u"RNTO "_s + newName);
     m_curl->set(CURLOPT_NOBODY, 1L);
     m_curl->set(CURLOPT_POSTQUOTE, commands.list);
-    const CURLcode rc = m_curl->perform();
+    const CURLcode rc = perform();
     m_curl->set(CURLOPT_POSTQUOTE, static_cast<curl_slist*>(nullptr)); // the list goes with this call
     if (rc != CURLE_OK)
-        m_curl->fail(rc);
+        fail(rc);
 }
 
 void FtpClient::send(const QString& localPath, const QString& remotePath, bool append)
@@ -217,7 +304,7 @@ void FtpClient::send(const QString& localPath, const QString& remotePath, bool a
     c.set(CURLOPT_READFUNCTION, readFromDevice);
     c.set(CURLOPT_READDATA, static_cast<QIODevice*>(&file));
     c.set(CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    c.performOrThrow();
+    performOrThrow();
 }
 
 QByteArray FtpClient::fetchListing(const QString& remoteDir, ListingFormat format)
@@ -228,7 +315,7 @@ QByteArray FtpClient::fetchListing(const QString& remoteDir, ListingFormat forma
     m_curl->set(CURLOPT_WRITEDATA, &data);
     if (format == ListingFormat::Mlsd)
         m_curl->set(CURLOPT_CUSTOMREQUEST, "MLSD");
-    m_curl->performOrThrow();
+    performOrThrow();
     return data;
 }
 
@@ -256,7 +343,7 @@ void FtpClient::makeDir(const QString& remoteDir)
     prepare(remoteDir, true);
     m_curl->set(CURLOPT_NOBODY, 1L);
     m_curl->set(CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
-    m_curl->performOrThrow();
+    performOrThrow();
 }
 
 } // namespace zova

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <curl/curl.h>
 #include <memory>
 #include <optional>
 
@@ -60,12 +61,18 @@ public:
 
 private:
     void prepare(const QString& remotePath, bool isDir);
+    void setUpTls();
+    CURLcode perform();
+    void performOrThrow();
+    // Raises NetError; a refused encrypted connection says what the office can do.
+    [[noreturn]] void fail(int code) const;
     void send(const QString& localPath, const QString& remotePath, bool append);
     QByteArray fetchListing(const QString& remoteDir, ListingFormat format);
 
     FtpSettings m_settings;
     std::unique_ptr<net::CurlEasy> m_curl;
     bool m_mlsdRefused = false;
+    bool m_plainOnly = false; // "try" met a server without TLS
 };
 
 } // namespace zova

@@ -1,3 +1,4 @@
+#include "app/backup_archive.h"
 #include "app/backup_list.h"
 #include "app/backups_window.h"
 #include "app/database_dump.h"
@@ -6,6 +7,7 @@
 #include "restore_support.h"
 #include "support/ftp_server.h"
 #include "support/session_test.h"
+#include "support/test_files.h"
 #include "ui/result_table_model.h"
 
 #include <QDir>
@@ -28,6 +30,7 @@ TEST(BackupListTest, SizeText)
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(backupSizeText(bytes), QString::fromUtf16(text)) << bytes;
     EXPECT_EQ(backupDateText(u"AURORA-170524-0930.sql"_s), u"17/05/2024 09:30"_s);
+    EXPECT_EQ(backupDateText(u"AURORA-170524-0930.zip"_s), u"17/05/2024 09:30"_s);
     EXPECT_EQ(backupDateText(u"notas.txt"_s), QString());
 }
 
@@ -50,13 +53,14 @@ protected:
         writeIni(ftp.port());
     }
 
-    void writeIni(int port)
+    void writeIni(int port, const QString& extra = {})
     {
         QFile f(dir.filePath(u"Path.ini"_s));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(u"[Empresa]\nFantasia=AURORA\n[FTP]\nHost=127.0.0.1\nPorta=%1\nUsername=zova\nPassword=zova\n"
                 "Passive=0\n"_s.arg(port)
-                    .toUtf8());
+                    .toUtf8()
+            + extra.toUtf8());
     }
 
     void putRemote(const QString& name, const QByteArray& data, const QDateTime& modified)
@@ -216,4 +220,49 @@ TEST_F(BackupsWindowTest, RestoresTheChosenBackupAfterConfirmation)
     EXPECT_EQ(restored, 1);
     EXPECT_TRUE(logTexts().contains(u"RESTAUROU BACKUP AURORA-170524-0900.sql"_s));
     EXPECT_EQ(w.progress()->value(), 1000);
+}
+
+// The window says whether the backups are encrypted; an encrypted one restores with the station's
+// password, and a station with another password (or none) is told so and changes nothing.
+TEST_F(BackupsWindowTest, EncryptedBackupNeedsTheStationsPassword)
+{
+    conn().exec(u"insert into parametros values (90, 30)"_s);
+    QTemporaryDir work(testTempParent() + u"/bkp-XXXXXX"_s);
+    dumpDatabaseToArchive(db().params(), work.filePath(u"d.zip"_s), u"d.sql"_s, u"senha-certa"_s);
+    putRemote(u"AURORA-170524-0900.zip"_s, readAll(work.filePath(u"d.zip"_s)), at(17, 12));
+    conn().exec(u"update parametros set InativarDias = 5"_s);
+    const QString office = db().params().database;
+
+    const std::pair<QString, QString> refused[] = {
+        { QString(),
+            u"O backup é protegido por senha, e o Path.ini desta estação não tem a senha dos backups"_s },
+        { u"[Backup]\nSenha=outra\n"_s, u"A senha dos backups desta estação"_s },
+    };
+    for (const auto& [extra, cause] : refused) {
+        writeIni(ftp.port(), extra);
+        BackupsWindow w(session, [this] { ++restored; });
+        EXPECT_EQ(w.protectionLabel()->text().contains(u"NÃO são criptografados"_s), extra.isEmpty());
+        w.conectar();
+        dialogs.clear();
+        w.restaurar();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(dialogs.last().text.startsWith(
+            u"O backup \"AURORA-170524-0900.zip\" não pôde ser aberto: "_s + cause))
+            << dialogs.last().text.toStdString();
+        EXPECT_TRUE(dialogs.last().text.endsWith(u". Nada foi alterado.\r\r"_s));
+        EXPECT_EQ(conn().query(u"select InativarDias from parametros"_s).text(0, 0), u"5"_s);
+    }
+
+    writeIni(ftp.port(), u"[Backup]\nSenha=senha-certa\n"_s);
+    BackupsWindow w(session, [this] { ++restored; });
+    EXPECT_EQ(w.protectionLabel()->text(),
+        u"Os backups são compactados e criptografados (AES-256) com a senha do Path.ini."_s);
+    w.conectar();
+    dialogs.clear();
+    dialogs.answer(true);
+    w.restaurar();
+    EXPECT_EQ(conn().query(u"select InativarDias from parametros"_s).text(0, 0), u"90"_s)
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(restored, 1);
+    conn().exec(u"drop database ?"_s, { SqlName { office + u"_antes_20240517_093015"_s } });
 }

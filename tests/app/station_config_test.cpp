@@ -85,7 +85,9 @@ TEST_F(StationConfigTest, SavesAPathIniTheReaderReadsBack)
     EXPECT_EQ(p.database, u"escritorio"_s);
     EXPECT_EQ(p.user, u"zova"_s);
     EXPECT_EQ(p.password, u"s3nh#a=ç"_s);
+    EXPECT_FALSE(p.tls); // without the TLS keys the connection is as it always was
     const FtpSettings f = ftpSettingsFromIni(ini);
+    EXPECT_EQ(f.tls, FtpTls::Try);
     EXPECT_EQ(f.host, u"ftp.exemplo.com.br"_s);
     EXPECT_EQ(f.port, 2121);
     EXPECT_EQ(f.user, u"amparo"_s);

@@ -3,6 +3,7 @@
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "db/turns.h"
+#include "support/ftp_server.h"
 #include "support/test_database.h"
 
 #include <QRegularExpression>
@@ -398,4 +399,35 @@ TEST_F(ConnectionTest, AStreamedStatementHandsItsRowsOnInBatchesAsTheStoredResul
     EXPECT_LT(received, 5000);
     EXPECT_EQ(conn().query(u"select 1"_s).integer(0, 0), 1);
     conn().exec(u"drop function falha_em"_s);
+}
+
+// TLS when the workstation asks for it: the session is encrypted, the server's certificate is
+// checked against the authority given, and a certificate that does not verify is refused in
+// words. Without it the session is what it always was.
+TEST_F(ConnectionTest, TlsSessionsAreEncryptedAndRefusalsSaySo)
+{
+    const auto cipher = [](const ConnectionParams& p) {
+        Connection c;
+        c.open(p);
+        return c.query(u"show session status like 'Ssl_cipher'"_s).text(0, 1);
+    };
+    ConnectionParams p = db().params();
+    EXPECT_EQ(cipher(p), QString());
+    p.tls = true;
+    p.tlsCaFile = zova::test::testTlsFile(u"ca.pem"_s);
+    EXPECT_FALSE(cipher(p).isEmpty());
+    p.tlsCaFile.clear();
+    p.tlsVerifyServer = false;
+    EXPECT_FALSE(cipher(p).isEmpty());
+
+    p.tlsVerifyServer = true; // the system's authorities do not know the office's own
+    try {
+        cipher(p);
+        ADD_FAILURE() << "an unverified certificate was accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(
+            e.message().startsWith(u"A conexão criptografada (TLS) com o servidor de banco de dados não "
+                                   u"pôde ser feita"_s))
+            << e.message().toStdString();
+    }
 }

@@ -228,3 +228,63 @@ TEST(FtpClientConnect, UnreachableServersFailWithinTheTimeOut)
     settings.host.clear();
     EXPECT_THROW(FtpClient(settings).connect(), NetError);
 }
+
+// Explicit TLS as each setting meets each kind of server. A server that refuses plain logins
+// proves a session encrypted; a certificate not signed by a known authority is refused under
+// "required" in words an office can act on.
+TEST(FtpTlsTest, SettingsMeetServers)
+{
+    using zova::FtpTls;
+    using zova::test::ServerTls;
+    const QString ca = zova::test::testTlsFile(u"ca.pem"_s);
+    struct Case {
+        const char* name;
+        ServerTls server;
+        FtpTls tls;
+        QString caFile;
+        bool passive;
+        int failure; // the CURLcode, 0 when the transfers go through, -1 any
+        QString text; // the start of the message
+    };
+    const Case cases[] = {
+        { "try, server requiring TLS", ServerTls::Required, FtpTls::Try, {}, true, 0, {} },
+        { "try with the CA", ServerTls::Required, FtpTls::Try, ca, true, 0, {} },
+        { "required with the CA", ServerTls::Required, FtpTls::Required, ca, true, 0, {} },
+        { "try, active mode", ServerTls::Offered, FtpTls::Try, {}, false, 0, {} },
+        { "try, older server", ServerTls::None, FtpTls::Try, {}, true, 0, {} },
+        { "try, active mode, older server", ServerTls::None, FtpTls::Try, {}, false, 0, {} },
+        { "off, server requiring TLS", ServerTls::Required, FtpTls::Off, {}, true, -1, {} },
+        { "required, unknown authority", ServerTls::Offered, FtpTls::Required, {}, true,
+            CURLE_PEER_FAILED_VERIFICATION,
+            u"O certificado do servidor FTP não pôde ser verificado, e a conexão foi recusada"_s },
+        { "required, older server", ServerTls::None, FtpTls::Required, ca, true, CURLE_USE_SSL_FAILED,
+            u"O servidor FTP não oferece conexão criptografada (TLS), exigida pela chave TLS=required"_s },
+        { "required, CA file missing", ServerTls::Offered, FtpTls::Required, u"/nao/existe/ca.pem"_s, true,
+            CURLE_SSL_CACERT_BADFILE, u"O arquivo da autoridade certificadora \"/nao/existe/ca.pem\""_s },
+    };
+    QTemporaryDir local(zova::test::testTempParent() + u"/tls-XXXXXX"_s);
+    writeFile(local.filePath(u"d.zip"_s), QByteArray(300000, 'z'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zova::test::FtpServer server(u"zova"_s, u"zova"_s, 0, c.server);
+        zova::FtpSettings settings = server.settings(c.passive);
+        settings.tls = c.tls;
+        settings.caFile = c.caFile;
+        FtpClient ftp(settings);
+        try {
+            ftp.upload(local.filePath(u"d.zip"_s), u"/Aurora/BKP/d.zip"_s, false);
+            ftp.download(u"/Aurora/BKP/d.zip"_s, local.filePath(u"volta.zip"_s));
+            EXPECT_EQ(ftp.list(u"/Aurora/BKP"_s).size(), 1);
+            EXPECT_EQ(c.failure, 0) << "went through";
+            EXPECT_EQ(readFile(local.filePath(u"volta.zip"_s)), QByteArray(300000, 'z'));
+        } catch (const NetError& e) {
+            EXPECT_NE(c.failure, 0) << e.message().toStdString();
+            if (c.failure > 0) {
+                EXPECT_EQ(e.curlCode(), c.failure) << e.message().toStdString();
+                EXPECT_TRUE(e.isTlsRefusal());
+                EXPECT_TRUE(e.message().startsWith(c.text)) << e.message().toStdString();
+            }
+        }
+        QFile::remove(local.filePath(u"volta.zip"_s));
+    }
+}

@@ -61,6 +61,7 @@ TEST(FtpSettings, MissingOrMalformedNumbersAreConfigErrors)
         { "Host=h\nPorta=0\nPassive=0\n", "Porta" },
         { "Host=h\nPorta=21\n", "Passive" },
         { "Host=h\nPorta=21\nPassive=sim\n", "Passive" },
+        { "Host=h\nPorta=21\nPassive=0\nTLS=sim\n", "TLS" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
@@ -72,4 +73,17 @@ TEST(FtpSettings, MissingOrMalformedNumbersAreConfigErrors)
             EXPECT_TRUE(e.message().contains(u"[FTP]"_s)) << e.what();
         }
     }
+}
+
+TEST(FtpSettings, TlsWordsAndCaFile)
+{
+    const std::pair<const char*, zova::FtpTls> cases[]
+        = { { "", zova::FtpTls::Try }, { "TLS=\n", zova::FtpTls::Try }, { "TLS=try\n", zova::FtpTls::Try },
+              { "TLS= Required \n", zova::FtpTls::Required }, { "TLS=OFF\n", zova::FtpTls::Off } };
+    for (const auto& [line, tls] : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(settingsFrom("Host=h\nPorta=21\nPassive=0\n" + QByteArray(line)).tls, tls);
+    }
+    EXPECT_EQ(settingsFrom("Host=h\nPorta=21\nPassive=0\nCertificadoCA= C:\\ZOVA\\ca.pem \n").caFile,
+        u"C:\\ZOVA\\ca.pem"_s);
 }

@@ -74,17 +74,37 @@ ScriptService::~ScriptService()
     m_process.waitForFinished(5000);
 }
 
-FtpServer::FtpServer(const QString& user, const QString& password, qint64 cutUploadsAfter)
+QString testTlsFile(const QString& name)
+{
+    static const QString folder = [] {
+        const QString fromEnv = qEnvironmentVariable("ZOVA_TEST_TLS_DIR");
+        if (!fromEnv.isEmpty())
+            return fromEnv;
+        static QTemporaryDir made(tempTemplate(u"tls"_s));
+        QProcess openssl;
+        openssl.start(u"bash"_s,
+            { u"-c"_s, u"source \"$1/scripts/services.sh\" && zova_make_certs \"$2\""_s, u"bash"_s,
+                QStringLiteral(ZOVA_SOURCE_DIR), made.path() });
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            throw std::runtime_error("testTlsFile: the certificates could not be made");
+        return made.path();
+    }();
+    return folder + u'/' + name;
+}
+
+FtpServer::FtpServer(const QString& user, const QString& password, qint64 cutUploadsAfter, ServerTls tls)
     : m_dir(tempTemplate(u"ftp"_s))
     , m_user(user)
     , m_password(password)
 {
     if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(u"root"_s))
         throw std::runtime_error("FtpServer: cannot create the served folder");
-    m_service = std::make_unique<ScriptService>(u"ftpd.py"_s,
-        QStringList { u"--root"_s, rootDir(), u"--user"_s, user, u"--password"_s, password,
-            u"--cut-uploads-after"_s, QString::number(cutUploadsAfter) },
-        m_dir.filePath(u"ftpd.log"_s));
+    QStringList args { u"--root"_s, rootDir(), u"--user"_s, user, u"--password"_s, password,
+        u"--cut-uploads-after"_s, QString::number(cutUploadsAfter) };
+    if (tls != ServerTls::None)
+        args << u"--tls"_s << (tls == ServerTls::Required ? u"require"_s : u"offer"_s) << u"--certfile"_s
+             << testTlsFile(u"server-cert.pem"_s) << u"--keyfile"_s << testTlsFile(u"server-key.pem"_s);
+    m_service = std::make_unique<ScriptService>(u"ftpd.py"_s, args, m_dir.filePath(u"ftpd.log"_s));
 }
 
 FtpSettings FtpServer::settings(bool passive) const

@@ -31,12 +31,20 @@ private:
     int m_port = 0;
 };
 
+// The test certificates (made with openssl when the services start; see scripts/services.sh):
+// "ca.pem", "server-cert.pem", "server-key.pem". Made here when the tests run without them.
+QString testTlsFile(const QString& name);
+
+// Explicit TLS on the test FTP server: none, offered, or required before the login.
+enum class ServerTls { None, Offered, Required };
+
 // pyftpdlib on a free loopback port, serving a fresh temporary folder to one user.
 class FtpServer {
 public:
     // cutUploadsAfter > 0: every upload's data connection is dropped after that many bytes.
     explicit FtpServer(const QString& user = QStringLiteral("zova"),
-        const QString& password = QStringLiteral("zova"), qint64 cutUploadsAfter = 0);
+        const QString& password = QStringLiteral("zova"), qint64 cutUploadsAfter = 0,
+        ServerTls tls = ServerTls::None);
 
     int port() const { return m_service->port(); }
     QString rootDir() const { return m_dir.filePath(QStringLiteral("root")); }
