@@ -18,15 +18,7 @@ const QColor kCellLine(0x90, 0x9C, 0xAB);
 
 // ---- registration sheet ----
 
-struct Cell {
-    const char16_t* caption;
-    const char16_t* field;
-    double width; // mm; 0 takes what the row leaves
-    const char16_t* format = u"";
-};
-
-// Captions above values, a row of framed cells at a time.
-const std::vector<std::vector<Cell>> kHolderBlock = {
+const std::vector<std::vector<FramedCell>> kHolderBlock = {
     { { u"CÓDIGO", u"id", 24, u"00000" }, { u"CONTRATO", u"contrato", 38 }, { u"COBRADOR", u"cobrador", 0 } },
     { { u"TITULAR", u"titular", 0 }, { u"USOU PLANO", u"utilizou", 28 } },
     { { u"DATA DE NASCIMENTO", u"nascimento", 38, u"dd/mm/yyyy" }, { u"RG", u"rg", 38 },
@@ -37,31 +29,14 @@ const std::vector<std::vector<Cell>> kHolderBlock = {
     { { u"PLANO", u"pagamento", 0 }, { u"DATA DO CONTRATO", u"datacontrato", 36, u"dd/mm/yyyy" },
         { u"VENCIMENTO", u"vencimento", 26 }, { u"VALOR DO PLANO", u"valorparcela", 34, u"R$0.00" } },
 };
-constexpr double kCellHeight = 10.0;
-
 void addHolderBlock(Band& band, double width, const ResultSet& sheet)
 {
-    double y = 2;
-    for (const std::vector<Cell>& row : kHolderBlock) {
-        double fixed = 0;
-        for (const Cell& c : row)
-            fixed += c.width;
-        double x = 0;
-        for (const Cell& c : row) {
-            const double w = c.width > 0 ? c.width : width - fixed;
-            band.frame(QRectF(x, y, w, kCellHeight), 0.15).pen(kCellLine);
-            band.label(QRectF(x + 1.2, y + 0.6, w - 2.4, 3.2), QString::fromUtf16(c.caption),
-                TextStyle().size(6).setBold().inColor(kCaptionInk));
-            const QString value = sheet.isEmpty()
-                ? QString()
-                : unlessBlankMask(
-                    formatField(sheet, 0, QString::fromUtf16(c.field), QString::fromUtf16(c.format)));
-            band.label(QRectF(x + 1.2, y + 4.0, w - 2.4, 5.4), value, TextStyle().size(9.5));
-            x += w;
-        }
-        y += kCellHeight + 1.2;
-    }
-    band.heightMm = y + 1;
+    addFramedCells(
+        band, width, kHolderBlock, { 2, 10.0, 1.2, 1, 0.6, 3.2, 4.0, 5.4, 9.5 }, [&](const FramedCell& c) {
+            return sheet.isEmpty() ? QString()
+                                   : unlessBlankMask(formatField(
+                                       sheet, 0, QString::fromUtf16(c.field), QString::fromUtf16(c.format)));
+        });
 }
 
 // One section of rows: its title and column captions when it starts, then a line per row.

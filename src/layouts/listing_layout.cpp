@@ -106,6 +106,31 @@ void addCaptionedField(Band& band, double x, double y, double w, const QString& 
     band.field(QRectF(x, y + 3.2, w, 4.0), field, kBlockValue);
 }
 
+void addFramedCells(Band& band, double width, const std::vector<std::vector<FramedCell>>& rows,
+    const FramedCellMetrics& m, const std::function<QString(const FramedCell&)>& value)
+{
+    static const QColor cellLine(0x90, 0x9C, 0xAB);
+    static const QColor captionInk(0x3E, 0x51, 0x68);
+    double y = m.top;
+    for (const std::vector<FramedCell>& row : rows) {
+        double fixed = 0;
+        for (const FramedCell& c : row)
+            fixed += c.width;
+        double x = 0;
+        for (const FramedCell& c : row) {
+            const double w = c.width > 0 ? c.width : width - fixed;
+            band.frame(QRectF(x, y, w, m.height), 0.15).pen(cellLine);
+            band.label(QRectF(x + 1.2, y + m.captionTop, w - 2.4, m.captionHeight),
+                QString::fromUtf16(c.caption), TextStyle().size(6).setBold().inColor(captionInk));
+            band.label(QRectF(x + 1.2, y + m.valueTop, w - 2.4, m.valueHeight), value(c),
+                TextStyle().size(m.valuePointSize));
+            x += w;
+        }
+        y += m.height + m.gap;
+    }
+    band.heightMm = y + m.bottom;
+}
+
 Band& addTotalLine(ReportLayout& layout, BandKind kind, const QString& caption, const QString& amountName)
 {
     const double w = contentWidth(layout);

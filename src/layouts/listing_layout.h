@@ -2,6 +2,7 @@
 
 #include "layouts/layout_definition.h"
 
+#include <functional>
 #include <vector>
 
 namespace zova {
@@ -44,6 +45,29 @@ inline const TextStyle kBlockValue = TextStyle().size(8.5);
 // A block's caption with its field beneath.
 void addCaptionedField(
     Band& band, double x, double y, double w, const QString& caption, const QString& field);
+
+// A holder's registry as rows of framed cells, each with a small caption above its value.
+struct FramedCell {
+    const char16_t* caption;
+    const char16_t* field;
+    double width; // mm; 0 takes what the row leaves
+    const char16_t* format = u"";
+};
+// Where caption and value sit in a cell (mm from its top) and how the rows are spaced.
+struct FramedCellMetrics {
+    double top;
+    double height;
+    double gap;
+    double bottom;
+    double captionTop;
+    double captionHeight;
+    double valueTop;
+    double valueHeight;
+    double valuePointSize;
+};
+// Draws the rows across width and sets the band's height; value gives each cell's text.
+void addFramedCells(Band& band, double width, const std::vector<std::vector<FramedCell>>& rows,
+    const FramedCellMetrics& metrics, const std::function<QString(const FramedCell&)>& value);
 
 // Left edge and width in millimetres of each column inside the margins.
 std::vector<std::pair<double, double>> columnSpans(

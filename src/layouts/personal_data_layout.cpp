@@ -10,19 +10,9 @@ namespace zova {
 namespace {
 
 const QColor kInk(0x1F, 0x3A, 0x5F);
-const QColor kCaptionInk(0x3E, 0x51, 0x68);
-const QColor kCellLine(0x90, 0x9C, 0xAB);
 const QColor kCaptionFill(0xdd, 0xdd, 0xdd);
 
-// A captioned value of the registry block; width 0 takes what its row leaves.
-struct Cell {
-    const char16_t* caption;
-    const char16_t* field;
-    double width;
-    const char16_t* format = u"";
-};
-
-const std::vector<std::vector<Cell>> kHolderBlock = {
+const std::vector<std::vector<FramedCell>> kHolderBlock = {
     { { u"CÓDIGO", u"id", 22, u"00000" }, { u"CONTRATO", u"contrato", 34 }, { u"STATUS", u"status", 24 },
         { u"TIPO", u"tipo", 32 }, { u"USOU PLANO", u"utilizou", 24 },
         { u"DIA DE VENCIMENTO", u"vencimento", 0 } },
@@ -38,33 +28,17 @@ const std::vector<std::vector<Cell>> kHolderBlock = {
     { { u"CARNÊ ATUAL", u"carne", 30 }, { u"ÚLTIMA PARCELA FECHADA", u"ultimaparcela", 44 },
         { u"ÚLTIMO MÊS FECHADO", u"ultimovencimento", 40 }, { u"CARNÊ ENTREGUE", u"entregue", 0 } },
 };
-constexpr double kCellHeight = 9.0;
-
 void addHolderBlock(Band& band, double width, const ResultSet& holder, bool delivered)
 {
-    double y = 1;
-    for (const std::vector<Cell>& row : kHolderBlock) {
-        double fixed = 0;
-        for (const Cell& c : row)
-            fixed += c.width;
-        double x = 0;
-        for (const Cell& c : row) {
-            const double w = c.width > 0 ? c.width : width - fixed;
-            band.frame(QRectF(x, y, w, kCellHeight), 0.15).pen(kCellLine);
-            band.label(QRectF(x + 1.2, y + 0.5, w - 2.4, 3.0), QString::fromUtf16(c.caption),
-                TextStyle().size(6).setBold().inColor(kCaptionInk));
-            QString value;
+    addFramedCells(
+        band, width, kHolderBlock, { 1, 9.0, 1.0, 2, 0.5, 3.0, 3.6, 5.0, 9 }, [&](const FramedCell& c) {
+            if (holder.isEmpty())
+                return QString();
             if (QStringView(c.field) == u"entregue")
-                value = holder.isEmpty() ? QString() : (delivered ? u"SIM"_s : u"NÃO"_s);
-            else if (!holder.isEmpty())
-                value = unlessBlankMask(
-                    formatField(holder, 0, QString::fromUtf16(c.field), QString::fromUtf16(c.format)));
-            band.label(QRectF(x + 1.2, y + 3.6, w - 2.4, 5.0), value, TextStyle().size(9));
-            x += w;
-        }
-        y += kCellHeight + 1.0;
-    }
-    band.heightMm = y + 2;
+                return delivered ? u"SIM"_s : u"NÃO"_s;
+            return unlessBlankMask(
+                formatField(holder, 0, QString::fromUtf16(c.field), QString::fromUtf16(c.format)));
+        });
 }
 
 // A column of a section: what it prints from its table's rows.
