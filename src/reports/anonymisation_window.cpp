@@ -97,16 +97,9 @@ void AnonymisationWindow::reject()
 
 void AnonymisationWindow::anonimizarTodos()
 {
-    if (!session().hasOperator()) {
-        session().dialogs().warning(
-            u"Acesso Negado"_s, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
+    if (!batchMayRun(
+            u"É preciso clicar no botão \"Consultar\" para listar os ex-titulares antes da anonimização."_s))
         return;
-    }
-    if (!isListed()) {
-        session().dialogs().warning(u"Atenção"_s,
-            u"É preciso clicar no botão \"Consultar\" para listar os ex-titulares antes da anonimização."_s);
-        return;
-    }
     const ResultSet rows = model()->result();
     if (rows.isEmpty()) {
         session().dialogs().warning(u"Atenção"_s, u"Nenhum ex-titular a anonimizar."_s);

@@ -128,16 +128,9 @@ void BatchInactivationWindow::reject()
 
 void BatchInactivationWindow::inativarTodos()
 {
-    if (!session().hasOperator()) {
-        session().dialogs().warning(
-            u"Acesso Negado"_s, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
+    if (!batchMayRun(
+            u"É preciso clicar no botão \"Consultar\" para listar as pendências antes da inativação."_s))
         return;
-    }
-    if (!isListed()) {
-        session().dialogs().warning(u"Atenção"_s,
-            u"É preciso clicar no botão \"Consultar\" para listar as pendências antes da inativação."_s);
-        return;
-    }
     const ResultSet rows = model()->result();
     if (rows.isEmpty())
         return;

@@ -211,6 +211,20 @@ void ReportWindow::setGridColumns(std::vector<GridColumn> columns)
     m_model->setColumns(std::move(columns));
 }
 
+bool ReportWindow::batchMayRun(const QString& listFirst)
+{
+    if (!session().hasOperator()) {
+        session().dialogs().warning(
+            u"Acesso Negado"_s, u"Acesso permitido apenas para usuários cadastrados!\r\r"_s);
+        return false;
+    }
+    if (!isListed()) {
+        session().dialogs().warning(u"Atenção"_s, listFirst);
+        return false;
+    }
+    return true;
+}
+
 void ReportWindow::setMoneyTotal(const QString& groupCaption, const QString& field)
 {
     m_totalField = field;

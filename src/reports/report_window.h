@@ -105,6 +105,9 @@ protected:
     ReportWindow(Session& session, const QString& title, QWidget* parent = nullptr);
 
     Session& session() const { return m_session; }
+    // Before a batch over the listed rows: operators only, and only over a whole listing made
+    // first (`listFirst` says so otherwise). False when the operator was told why not.
+    bool batchMayRun(const QString& listFirst);
 
     // Declarations, in screen order.
     // A date box showing today's date.
