@@ -205,7 +205,7 @@ linux_tools() {
   # starts the Linux script beside it and waits for the status it writes at the end.
   x86_64-w64-mingw32-gcc-posix -municode -O1 -Wall -Wextra -Werror -o "$tools/unix_bridge.exe" \
     "$here/unix_bridge.c"
-  for tool in pdftotext pdfinfo pdftoppm zbarimg python3; do
+  for tool in pdftotext pdfinfo pdftoppm zbarimg python3 mariadb-dump mariadb; do
     cp "$tools/unix_bridge.exe" "$tools/$tool.exe"
     cat >"$tools/$tool-unix.exe" <<SCRIPT
 #!/bin/bash
@@ -219,7 +219,12 @@ linux_path() {
 marker=\$(linux_path "\$1")
 shift
 args=()
-for a in "\$@"; do args+=("\$(linux_path "\$a")"); done
+for a in "\$@"; do
+  case "\$a" in
+    --*=?:[/\\\\]*) args+=("\${a%%=*}=\$(linux_path "\${a#*=}")") ;;
+    *) args+=("\$(linux_path "\$a")") ;;
+  esac
+done
 /usr/bin/$tool "\${args[@]}" >"\$marker.out" 2>"\$marker.err" </dev/null
 echo \$? >"\$marker.rc.part"
 mv "\$marker.rc.part" "\$marker.rc"
@@ -287,9 +292,11 @@ stage_program() {
   rm -rf "$v" && mkdir -p "$v/ftp/Amparo/BKP"
   wine "$installer" /S
   [ -e "$app/zova.exe" ] || { echo "windows: the installer left no zova.exe"; return 1; }
-  # No Windows MariaDB client here: the dump tool beside zova.exe is the Linux one behind a
-  # wrapper that turns Windows paths (also after "--option=") into Linux ones.
-  program_dump_wrapper >"$app/mariadb-dump.exe" && chmod +x "$app/mariadb-dump.exe"
+  # No Windows MariaDB client here: the client programs beside zova.exe are the Linux ones,
+  # through the same bridge as the tests' tools.
+  local tools tool
+  tools=$(linux_tools)
+  for tool in mariadb-dump mariadb; do cp "$tools/$tool.exe" "$tools/$tool-unix.exe" "$app/"; done
   (
     # shellcheck source=scripts/services.sh
     source "$root/scripts/services.sh"
@@ -333,23 +340,6 @@ Subtitulo=Assistência Funeral Familiar – São José
 [Internet]
 PaginaIP=http://127.0.0.1:$ZOVA_ECHO_PORT/
 INI
-}
-
-program_dump_wrapper() {
-  cat <<SCRIPT
-#!/bin/bash
-args=()
-for a in "\$@"; do
-  prefix=
-  case "\$a" in --*=?:[/\\\\]*) prefix=\${a%%=*}=; a=\${a#*=} ;; esac
-  case "\$a" in
-    [Zz]:[/\\\\]*) a=\${a:2}; a=\${a//\\\\//} ;;
-    [A-Ya-y]:[/\\\\]*) a=\$(WINEPREFIX='$WINEPREFIX' winepath -u "\$a" 2>/dev/null) ;;
-  esac
-  args+=("\$prefix\$a")
-done
-exec /usr/bin/mariadb-dump "\${args[@]}"
-SCRIPT
 }
 
 # Xvfb :30 with openbox, zova.exe started, the login answered (admin / 1234), the main window shot.
