@@ -126,32 +126,42 @@ public:
                 m_gapEnd = now;
             m_gap = std::max(m_gap, now - m_last);
             m_last = now;
+            const double cpu = threadCpuMs();
+            m_cpuGap = std::max(m_cpuGap, cpu - m_lastCpu);
+            m_lastCpu = cpu;
         });
     }
     void start()
     {
         m_first = -1;
         m_gap = 0;
+        m_cpuGap = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuMs();
         m_tick.start();
     }
     void stop()
     {
         m_gap = std::max(m_gap, msSince(m_clock) - m_last);
+        m_cpuGap = std::max(m_cpuGap, threadCpuMs() - m_lastCpu);
         m_tick.stop();
         m_firsts.push_back(m_first < 0 ? msSince(m_clock) : m_first);
         m_gaps.push_back(m_gap);
+        m_cpuGaps.push_back(m_cpuGap);
         if (qEnvironmentVariableIsSet("ZOVA_BENCH_GAPS"))
-            std::printf("  run: first rows %.1f ms, longest gap %.1f ms ending at %.1f ms, all %.1f ms\n",
-                m_firsts.back(), m_gap, m_gapEnd, msSince(m_clock));
+            std::printf("  run: first rows %.1f ms, longest gap %.1f ms ending at %.1f ms (window thread's "
+                        "CPU in its longest turn %.1f ms), all %.1f ms\n",
+                m_firsts.back(), m_gap, m_gapEnd, m_cpuGap, msSince(m_clock));
     }
     void print(const ReportWindow& w) const
     {
-        std::printf("%-34s first rows median %7.2f ms (max %7.2f); longest event-loop gap median %6.1f ms "
-                    "(max %6.1f); grid holds %.1f MB\n",
+        std::printf(
+            "%-34s first rows median %7.2f ms (max %7.2f); longest event-loop gap median %6.1f ms "
+            "(max %6.1f), window thread's CPU in it median %6.1f ms (max %6.1f); grid holds %.1f MB\n",
             "", median(m_firsts), *std::max_element(m_firsts.begin(), m_firsts.end()), median(m_gaps),
-            *std::max_element(m_gaps.begin(), m_gaps.end()),
+            *std::max_element(m_gaps.begin(), m_gaps.end()), median(m_cpuGaps),
+            *std::max_element(m_cpuGaps.begin(), m_cpuGaps.end()),
             static_cast<double>(w.model()->result().heldBytes()) / 1e6);
     }
 
@@ -162,7 +172,11 @@ private:
     double m_last = 0;
     double m_gap = 0;
     double m_gapEnd = 0;
-    std::vector<double> m_firsts, m_gaps;
+    // The window thread's own CPU time between two ticks: its work in one turn of the event loop,
+    // whatever else the machine runs (the wall-clock gap also counts waiting to be scheduled).
+    double m_lastCpu = 0;
+    double m_cpuGap = 0;
+    std::vector<double> m_firsts, m_gaps, m_cpuGaps;
 };
 
 // The whole screen as the operator sees it.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace zova::bench {
@@ -91,6 +92,18 @@ inline void openBenchDatabase(Connection& conn, const QCommandLineParser& args)
         std::printf("generated %lld rows in %lld ms\n", static_cast<long long>(r.totalRows()),
             static_cast<long long>(r.elapsedMs));
     }
+}
+
+// CPU time the calling thread has used, in milliseconds.
+inline double threadCpuMs()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+#else
+    return 0; // not measured where the system has no thread clock
+#endif
 }
 
 inline double msSince(const QElapsedTimer& t)

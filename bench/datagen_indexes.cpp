@@ -30,6 +30,8 @@ DeferredIndexes::DeferredIndexes(Connection& conn, const QStringList& tables)
             QString column = sqlName(conn, index.text(r, u"Column_name"));
             if (!index.isNull(r, u"Sub_part"))
                 column += u'(' + QString::number(index.integer(r, u"Sub_part")) + u')';
+            if (index.text(r, u"Collation") == u"D")
+                column += u" DESC"_s; // a key read in descending order (the cash report's)
             if (index.integer(r, u"Seq_in_index") == 1) {
                 const QString kind = index.integer(r, u"Non_unique") == 0 ? u"UNIQUE KEY "_s : u"KEY "_s;
                 keys << u"ADD "_s + kind + sqlName(conn, key) + u" ("_s + column;

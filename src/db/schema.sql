@@ -133,7 +133,8 @@ CREATE TABLE boleto (
   KEY boleto_cliente_parcela (id_cliente, parcela_boleto),
   KEY boleto_vencimento (vencimento_parcela_boleto),
   KEY boleto_pgto (pgto_parcela_boleto),
-  KEY boleto_status_vencimento (status_parcela_boleto, vencimento_parcela_boleto, id_cliente, parcela_boleto, valor_parcela_boleto)
+  KEY boleto_status_vencimento (status_parcela_boleto, vencimento_parcela_boleto, id_cliente, parcela_boleto, valor_parcela_boleto),
+  KEY boleto_cliente_status (id_cliente, status_parcela_boleto, parcela_boleto, vencimento_parcela_boleto, valor_parcela_boleto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE boleto_atrasado (
@@ -148,7 +149,8 @@ CREATE TABLE boleto_atrasado (
   f_pagamento VARCHAR(50) NULL,
   KEY boleto_atrasado_cliente_parcela (id_cliente, parcela_boleto),
   KEY boleto_atrasado_vencimento (vencimento_parcela_boleto),
-  KEY boleto_atrasado_status_vencimento (status_parcela_boleto, vencimento_parcela_boleto, id_cliente, parcela_boleto, valor_parcela_boleto)
+  KEY boleto_atrasado_status_vencimento (status_parcela_boleto, vencimento_parcela_boleto, id_cliente, parcela_boleto, valor_parcela_boleto),
+  KEY boleto_atrasado_cliente_status (id_cliente, status_parcela_boleto, parcela_boleto, vencimento_parcela_boleto, valor_parcela_boleto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE boleto_fechado (
@@ -182,7 +184,8 @@ CREATE TABLE caixa (
   moeda VARCHAR(20) NULL,
   PRIMARY KEY (id),
   KEY caixa_pagamento (pagamento),
-  KEY caixa_titular (cod_titular, parcela)
+  KEY caixa_titular (cod_titular, parcela),
+  KEY caixa_pagamento_titular (pagamento DESC, titular, parcela)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE adesao (

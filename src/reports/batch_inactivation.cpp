@@ -26,7 +26,10 @@ void composeDefaultersQuery(SqlText& sql, const QDate& today, int days)
         u"order by oldest.vencimento_parcela_boleto, oldest.parcela_boleto limit 1) as valor_parcela_boleto, "
         u"sum(boleto.valor_parcela_boleto) as TotalVencido, max(boleto.vencimento_parcela_boleto) as "
         u"Vencimento, "
-        u"datediff(?, min(boleto.vencimento_parcela_boleto)) as Dias from boleto, clientes",
+        u"datediff(?, min(boleto.vencimento_parcela_boleto)) as Dias "
+        // The holders in code order, each one's late installments from the key by holder and status:
+        // rows leave the server as they are grouped, with no sort of the whole listing.
+        u"from clientes force index (primary) straight_join boleto force index (boleto_cliente_status)",
         { u"PENDENTE"_s, cutOff, today });
     // Only holders recorded as not having used the plan: one without a record (NULL) is left
     // out, as the comparison leaves it, since a batch inactivation is hard to undo.

@@ -88,12 +88,15 @@ bool CashReportWindow::prepareQuery()
 
 void CashReportWindow::composeQuery(SqlText& sql) const
 {
+    // Read in the listing's order from the key by payment date (newest first), name and number,
+    // so the first rows leave the server at once; entries alike in all three keep their order of
+    // entry.
     sql.add(u"select cod_titular, titular, parcela, cobrador, valor, vencimento, pagamento, moeda from caixa "
-            u"where pagamento between ? and ?",
+            u"force index (caixa_pagamento_titular) where pagamento between ? and ?",
         { m_start->date(), m_end->date() });
     if (const QString collector = m_collector->currentText().trimmed(); collector != kTodos)
         sql.add(u" and cobrador = ?", { collector });
-    sql.add(u" order by pagamento desc, titular asc, parcela asc");
+    sql.add(u" order by pagamento desc, titular asc, parcela asc, id asc");
 }
 
 QString CashReportWindow::printTitle() const

@@ -1,7 +1,6 @@
 #include "reports/overdue_windows.h"
 
 #include "layouts/overdue_layouts.h"
-#include "reports/overdue_counts.h"
 #include "reports/sql_text.h"
 #include "ui/date_edit.h"
 #include "ui/field_helpers.h"
@@ -58,6 +57,15 @@ std::vector<GridColumn> holderTotalColumns()
     };
 }
 
+// The open installments of the current booklets due by today and in the period, of active holders
+// read in name order (the totals and counts per holder).
+void overdueByHolder(SqlText& sql, const QDate& today, const QDate& from, const QDate& to)
+{
+    PeriodReportWindow::fromActiveHoldersOpenByName(sql, u"boleto"_s, u"PENDENTE"_s);
+    sql.condition(u"boleto.vencimento_parcela_boleto <= ?", { today });
+    sql.condition(u"boleto.vencimento_parcela_boleto between ? and ?", { from, to });
+}
+
 QString period(const QString& prefix, const QString& from, const QString& to)
 {
     return prefix + from + u" A "_s + to;
@@ -105,19 +113,32 @@ void OverdueReportWindow::composeQuery(SqlText& sql) const
     sql.add(QString(
         u"select clientes.id, clientes.contrato, clientes.titular, clientes.endereco, clientes.numero, "
         u"clientes.bairro, clientes.cidade, clientes.codrota, clientes.telefone, clientes.celular, "
-        u"clientes.cobrador, %1.parcela_boleto, %1.valor_parcela_boleto, %1.vencimento_parcela_boleto "
-        u"from clientes, %1"_s)
+        u"clientes.cobrador, %1.parcela_boleto, %1.valor_parcela_boleto, %1.vencimento_parcela_boleto"_s)
                 .arg(t));
-    sql.condition(QString(t + u".id_cliente = clientes.id"_s));
-    sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
+    // Read in the listing's order, so the first rows leave the server at once. Not for the few
+    // holders who used the plan (reading every active holder's name to find them took four times
+    // longer than the sort), nor when the table holds more than one open status (an older
+    // installation's words): a holder's installments would then come by status first.
+    const bool inOrder = m_kind != Kind::UsedPlan && m_openStatuses.size() == 1;
+    if (inOrder) {
+        fromActiveHoldersOpenByName(sql, t, m_openStatuses.front());
+    } else {
+        sql.add(QString(u" from clientes, "_s + t));
+        sql.condition(QString(t + u".id_cliente = clientes.id"_s));
+        sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
+        sql.conditionIn(t + u".status_parcela_boleto"_s, m_openStatuses);
+    }
     if (m_kind == Kind::UsedPlan)
         sql.condition(u"clientes.utilizou = ?", { u"SIM"_s });
     sql.condition(QString(t + u".vencimento_parcela_boleto <= ?"_s), { session().clock().today() });
     periodCondition(sql, t + u".vencimento_parcela_boleto"_s);
     holderConditions(sql);
-    sql.conditionIn(t + u".status_parcela_boleto"_s, m_openStatuses);
-    // Holders of the same name stay apart, each with its own block.
-    sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));
+    // Holders of the same name stay apart, each with its own block; within a holder the
+    // installments come in number order (the key's order when read in order).
+    if (inOrder)
+        sql.add(u" order by by_name.titular, by_name.id");
+    else
+        sql.add(QString(u" order by clientes.titular, clientes.id, "_s + t + u".parcela_boleto"_s));
 }
 
 QString OverdueReportWindow::printTitle() const
@@ -146,15 +167,11 @@ OverdueTotalsReportWindow::OverdueTotalsReportWindow(Session& session, QWidget* 
 void OverdueTotalsReportWindow::composeQuery(SqlText& sql) const
 {
     sql.add(u"select clientes.id, clientes.titular, clientes.status, clientes.cidade, "
-            u"sum(boleto.valor_parcela_boleto) as valor, count(*) as total from boleto, clientes");
-    sql.condition(u"boleto.id_cliente = clientes.id");
-    sql.condition(u"boleto.status_parcela_boleto = ?", { u"PENDENTE"_s });
-    sql.condition(u"clientes.status = ?", { u"ATIVO"_s });
-    sql.condition(u"boleto.vencimento_parcela_boleto <= ?", { session().clock().today() });
-    periodCondition(sql, u"boleto.vencimento_parcela_boleto"_s);
+            u"sum(boleto.valor_parcela_boleto) as valor, count(*) as total");
+    overdueByHolder(sql, session().clock().today(), m_from->date(), m_to->date());
     holderConditions(sql);
     // By holder, not by name: two holders of the same name keep their own line.
-    sql.add(u" group by clientes.id order by clientes.titular, clientes.id");
+    sql.add(u" group by by_name.titular, by_name.id order by by_name.titular, by_name.id");
 }
 
 QString OverdueTotalsReportWindow::printTitle() const
@@ -196,24 +213,18 @@ bool OverdueCountReportWindow::eventFilter(QObject* watched, QEvent* event)
     return PeriodReportWindow::eventFilter(watched, event);
 }
 
-// The scratch table is the listing session's own, so the fill runs there, off the window's thread.
-std::function<void(Connection&)> OverdueCountReportWindow::sessionWork() const
-{
-    return [today = session().clock().today(), from = m_from->date(), to = m_to->date(),
-               city = listValue(m_city)](Connection& conn) {
-        try {
-            fillOverdueCounts(conn, today, from, to, city);
-        } catch (const DbError& e) {
-            throw DbError(e.code(),
-                u"Ocorreu um erro ao fazer inclusão de relatório. Procedimento cancelado. Erro: "_s
-                    + e.message() + u"."_s);
-        }
-    };
-}
-
 void OverdueCountReportWindow::composeQuery(SqlText& sql) const
 {
-    sql.add(u"select * from temporaria where total = ? order by titular, id", { m_number->text().trimmed() });
+    // Straight from the installments, in the listing's order: the per-holder figures used to go
+    // through a scratch table first, so nothing showed before the whole office was counted.
+    sql.add(u"select clientes.id, clientes.titular, clientes.status as situacao, "
+            u"concat(coalesce(clientes.cidade, ''), '/', coalesce(clientes.uf, '')) as cidade, "
+            u"sum(boleto.valor_parcela_boleto) as valor, count(*) as total");
+    overdueByHolder(sql, session().clock().today(), m_from->date(), m_to->date());
+    holderConditions(sql);
+    // By holder, not by name: two holders of the same name keep their own figures.
+    sql.add(u" group by by_name.titular, by_name.id having count(*) = ? order by by_name.titular, by_name.id",
+        { m_number->text().trimmed() });
 }
 
 QString OverdueCountReportWindow::printTitle() const

@@ -52,8 +52,6 @@ protected:
 };
 
 // The holders having exactly the number of overdue open installments typed in "Nº ATRASADAS".
-// The per-holder figures go through the connection's own scratch table, so workstations running
-// it at the same time never see each other's rows.
 class OverdueCountReportWindow : public PeriodReportWindow {
     Q_OBJECT
 
@@ -63,7 +61,6 @@ public:
     QLineEdit* countField() const { return m_number; }
 
 protected:
-    std::function<void(Connection&)> sessionWork() const override;
     void composeQuery(SqlText& sql) const override;
     QString printTitle() const override;
     ReportLayout printLayout() const override;

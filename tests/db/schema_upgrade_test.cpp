@@ -74,4 +74,33 @@ TEST_F(SchemaUpgradeTest, TheTableOfTurnsIsCreatedWhereMissing)
     EXPECT_EQ(temporaria, 0);
 }
 
+// The keys the reports read in their listing's order are added to an older database that lacks
+// them, each with its columns in order and the cash book's date newest first; its rows stay.
+TEST_F(SchemaUpgradeTest, AnOlderDatabaseGetsTheKeysTheListingsReadInOrder)
+{
+    conn().exec(u"insert into caixa (id, cod_titular, titular, parcela, pagamento) values "
+                u"(1, 7, 'JOSE', 1, '2024-01-09'), (2, 7, 'JOSE', 2, '2024-02-09')"_s);
+    conn().exec(u"alter table boleto drop key boleto_cliente_status"_s);
+    conn().exec(u"alter table boleto_atrasado drop key boleto_atrasado_cliente_status"_s);
+    conn().exec(u"alter table caixa drop key caixa_pagamento_titular"_s);
+    const QString keys = u"select table_name, index_name, group_concat(concat(column_name, ' ', collation) "
+                         u"order by seq_in_index) from information_schema.statistics where table_schema = "
+                         u"database() and index_name in ('boleto_cliente_status', "
+                         u"'boleto_atrasado_cliente_status', 'caixa_pagamento_titular') "
+                         u"group by table_name, index_name order by table_name"_s;
+    ASSERT_EQ(conn().query(keys).rowCount(), 0);
+    const QString installment = u"id_cliente A,status_parcela_boleto A,parcela_boleto A,"
+                                u"vencimento_parcela_boleto A,valor_parcela_boleto A"_s;
+    for (int start = 0; start < 2; ++start) {
+        upgradeSchema(conn());
+        const ResultSet rs = conn().query(keys);
+        ASSERT_EQ(rs.rowCount(), 3);
+        EXPECT_EQ(rs.text(0, 2), installment);
+        EXPECT_EQ(rs.text(1, 2), installment);
+        EXPECT_EQ(rs.text(2, 1), u"caixa_pagamento_titular"_s);
+        EXPECT_EQ(rs.text(2, 2), u"pagamento D,titular A,parcela A"_s);
+    }
+    EXPECT_EQ(conn().query(u"select group_concat(id order by id) from caixa"_s).text(0, 0), u"1,2"_s);
+}
+
 } // namespace

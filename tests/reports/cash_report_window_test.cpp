@@ -111,4 +111,28 @@ TEST_F(CashReportTest, ListsTheDaysAndCollectorAskedForAndPrintsThem)
     EXPECT_TRUE(text.contains(u"R$50,00"_s));
 }
 
+// Entries of the same day, name and number are listed in the order they were entered, whatever the
+// order the server happens to read them in.
+TEST_F(CashReportTest, EntriesAlikeInDayNameAndNumberKeepTheirOrderOfEntry)
+{
+    addHolder({ 1, u"A"_s, u"X"_s, u"ATIVO"_s, u"NÃO"_s, u"PEDRO"_s });
+    const QDate day(2025, 3, 1);
+    entry(9, u"ANA"_s, 3, u"PEDRO"_s, "36.00", day);
+    entry(7, u"ANA"_s, 3, u"PEDRO"_s, "35.00", day);
+    entry(8, u"ANA"_s, 3, u"PEDRO"_s, "37.00", day);
+    entry(6, u"ANA"_s, 2, u"PEDRO"_s, "35.00", day);
+    entry(5, u"ANA"_s, 3, u"PEDRO"_s, "35.00", day.addDays(-1));
+    CashReportWindow window(session);
+    window.FormActivate();
+    window.startDate()->setDate(day.addDays(-1));
+    window.endDate()->setDate(day);
+    window.collectorList()->setCurrentText(u"TODOS"_s);
+    ASSERT_TRUE(window.Consulta());
+    QStringList codes;
+    const ResultSet& rows = window.model()->result();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        codes << rows.text(r, u"cod_titular");
+    EXPECT_EQ(codes, (QStringList { u"60"_s, u"70"_s, u"80"_s, u"90"_s, u"50"_s }));
+}
+
 } // namespace

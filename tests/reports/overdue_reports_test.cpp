@@ -1,6 +1,5 @@
 #include "layouts/pdf_probe.h"
 #include "reports/installment_fixture.h"
-#include "reports/overdue_counts.h"
 #include "reports/overdue_windows.h"
 
 #include <QComboBox>
@@ -210,27 +209,10 @@ TEST_F(OverdueReportsTest, CountFieldTakesOnlyNumbersAndAClickClearsIt)
     EXPECT_EQ(dialogs.last().text, u"Insira somente valores numéricos!"_s);
 }
 
-TEST_F(OverdueReportsTest, TwoWorkstationsEachKeepTheirOwnScratchRows)
+// Two workstations listing at the same time each get their own holders.
+TEST_F(OverdueReportsTest, TwoWorkstationsEachListTheirOwnCounts)
 {
     std::unique_ptr<Connection> other = db().openAnother();
-    const QDate today(2024, 5, 17);
-    // Interleaved: both fill before either reads.
-    fillOverdueCounts(conn(), today, QDate(2024, 4, 1), QDate(2024, 5, 31), {});
-    fillOverdueCounts(*other, today, QDate(2024, 5, 17), QDate(2024, 5, 17), u"LIMEIRA"_s);
-    auto ids = [](Connection& c) {
-        const ResultSet rs = c.query(u"select id from temporaria order by id"_s);
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.text(r, 0);
-        return out;
-    };
-    EXPECT_EQ(ids(conn()), (QStringList { u"1"_s, u"2"_s, u"3"_s, u"5"_s, u"7"_s }));
-    EXPECT_EQ(ids(*other), (QStringList { u"7"_s }));
-    // The shared table is left alone.
-    std::unique_ptr<Connection> third = db().openAnother();
-    EXPECT_TRUE(ids(*third).isEmpty());
-
-    // Through the windows: each workstation's query lists its own holders.
     Session otherSession { *other, ini, clock, dialogs, opener };
     OverdueCountReportWindow mine(session), theirs(otherSession);
     setPeriod(mine.fromDate(), mine.toDate(), QDate(2024, 4, 1), QDate(2024, 5, 31));
@@ -242,4 +224,70 @@ TEST_F(OverdueReportsTest, TwoWorkstationsEachKeepTheirOwnScratchRows)
     ASSERT_TRUE(mine.Consulta());
     EXPECT_EQ(idTotal(mine), (QStringList { u"1:2:70.00"_s, u"3:2:100.00"_s }));
     EXPECT_EQ(idTotal(theirs), (QStringList { u"1:2:70.00"_s }));
+}
+
+// The listings read in their order (holders by name, each one's installments from the key by
+// holder and status) give the rows, in the order, of the plain sorted statements they replaced:
+// a third JOSÉ LIMA whose installments fall due in the reverse of their numbers, and a table
+// with two open words, which is listed through the sort.
+TEST_F(OverdueReportsTest, ListingsReadInOrderGiveTheRowsOfTheSortedStatements)
+{
+    holder(9, u"JOSÉ LIMA", u"LIMEIRA", u"PEDRO");
+    installment(u"boleto", 9, 1, u"15.00", QDate(2024, 5, 12));
+    installment(u"boleto", 9, 2, u"16.00", QDate(2024, 5, 2));
+    installment(u"boleto", 9, 3, u"17.00", QDate(2024, 5, 1), QDate(2024, 5, 1), u"PIX");
+    installment(u"boleto_atrasado", 9, 2, u"18.00", QDate(2024, 2, 1));
+    installment(u"boleto_atrasado", 9, 1, u"19.00", QDate(2024, 3, 1));
+    const QDate from(2023, 12, 1), to(2024, 5, 31);
+    auto sorted = [&](const QString& table, const QString& extra) {
+        const ResultSet rs
+            = conn().query(QString(u"select clientes.id, t.parcela_boleto from clientes, "_s + table
+                               + u" t where t.id_cliente = clientes.id and clientes.status = "
+                                 u"'ATIVO' and t.status_parcela_boleto <> 'PAGO' and "
+                                 u"t.vencimento_parcela_boleto <= ? and "
+                                 u"t.vencimento_parcela_boleto between ? and ?"_s
+                               + extra + u" order by clientes.titular, clientes.id, t.parcela_boleto"_s),
+                { clock.today(), from, to });
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, 0) + u'/' + rs.text(r, 1);
+        return out;
+    };
+    auto listed = [&](Kind kind) {
+        OverdueReportWindow w(session, kind);
+        setPeriod(w.fromDate(), w.toDate(), from, to);
+        EXPECT_TRUE(w.Consulta());
+        return idParcela(w);
+    };
+    const QStringList current = sorted(u"boleto"_s, {});
+    EXPECT_EQ(current.mid(0, 5), (QStringList { u"1/2"_s, u"1/3"_s, u"5/1"_s, u"7/1"_s, u"2/1"_s }));
+    EXPECT_EQ(current.mid(5), (QStringList { u"3/1"_s, u"3/2"_s, u"9/1"_s, u"9/2"_s }));
+    EXPECT_EQ(listed(Kind::CurrentBooklet), current);
+    EXPECT_EQ(listed(Kind::UsedPlan), sorted(u"boleto"_s, u" and clientes.utilizou = 'SIM'"_s));
+    EXPECT_EQ(listed(Kind::PendingBooklets), sorted(u"boleto_atrasado"_s, {}));
+    conn().exec(u"update boleto_atrasado set status_parcela_boleto = 'EM ABERTO' where id_cliente = 9 "
+                u"and parcela_boleto = 1"_s);
+    EXPECT_EQ(listed(Kind::PendingBooklets), sorted(u"boleto_atrasado"_s, {}));
+
+    // Per holder: the same figures and order as the totals grouped by code and sorted.
+    const ResultSet rs
+        = conn().query(u"select clientes.id, count(*), sum(valor_parcela_boleto) from clientes, "
+                       u"boleto where boleto.id_cliente = clientes.id and clientes.status = "
+                       u"'ATIVO' and status_parcela_boleto = 'PENDENTE' and "
+                       u"vencimento_parcela_boleto <= ? and vencimento_parcela_boleto between ? "
+                       u"and ? group by clientes.id order by clientes.titular, clientes.id"_s,
+            { clock.today(), from, to });
+    QStringList totals;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        totals << rs.text(r, 0) + u':' + rs.text(r, 1) + u':' + rs.money(r, 2).toSql();
+    EXPECT_EQ(totals.last(), u"9:2:31.00"_s);
+    OverdueTotalsReportWindow w(session);
+    setPeriod(w.fromDate(), w.toDate(), from, to);
+    ASSERT_TRUE(w.Consulta());
+    EXPECT_EQ(idTotal(w), totals);
+    OverdueCountReportWindow count(session);
+    setPeriod(count.fromDate(), count.toDate(), from, to);
+    count.countField()->setText(u"2"_s);
+    ASSERT_TRUE(count.Consulta());
+    EXPECT_EQ(idTotal(count), totals.filter(QRegularExpression(u"^\\d+:2:"_s)));
 }
