@@ -205,7 +205,9 @@ linux_tools() {
   # starts the Linux script beside it and waits for the status it writes at the end.
   x86_64-w64-mingw32-gcc-posix -municode -O1 -Wall -Wextra -Werror -o "$tools/unix_bridge.exe" \
     "$here/unix_bridge.c"
-  for tool in pdftotext pdfinfo pdftoppm zbarimg python3 mariadb-dump mariadb; do
+  # mariadbd: the tests that start a server of their own; when the test ends it kills the
+  # bridge, whose heartbeat (<marker>.beat) then stops, and the script stops the server.
+  for tool in pdftotext pdfinfo pdftoppm zbarimg python3 mariadb-dump mariadb mariadbd; do
     cp "$tools/unix_bridge.exe" "$tools/$tool.exe"
     cat >"$tools/$tool-unix.exe" <<SCRIPT
 #!/bin/bash
@@ -225,7 +227,18 @@ for a in "\$@"; do
     *) args+=("\$(linux_path "\$a")") ;;
   esac
 done
-/usr/bin/$tool "\${args[@]}" >"\$marker.out" 2>"\$marker.err" </dev/null
+bin=\$(PATH=/usr/bin:/usr/sbin:/bin command -v $tool)
+# Nothing of Wine's stays open in the tool, or whoever waits for Wine's output waits for it too.
+exec </dev/null >/dev/null 2>&1
+"\$bin" "\${args[@]}" >"\$marker.out" 2>"\$marker.err" &
+pid=\$!
+while kill -0 "\$pid" 2>/dev/null; do
+  if [ -e "\$marker.beat" ] && [ \$(( \$(date +%s) - \$(stat -c %Y "\$marker.beat" 2>/dev/null || date +%s) )) -gt 3 ]; then
+    kill "\$pid"
+  fi
+  sleep 0.2
+done
+wait "\$pid"
 echo \$? >"\$marker.rc.part"
 mv "\$marker.rc.part" "\$marker.rc"
 SCRIPT
@@ -247,7 +260,11 @@ stage_tests() {
   rm -rf "$results" && mkdir -p "$results"
   local path
   path="$(winpath "$prefix/bin");$(winpath "$prefix/lib/mariadb");$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib);$(winpath "$tools")"
-  "$root/scripts/with-test-services" env WINEPATH="$path" GTEST_OUTPUT="xml:$results/" \
+  # Qt's offscreen platform on Windows reads fonts only from QT_QPA_FONTDIR: without it the PDFs
+  # come out with no text at all. The tests' XML goes to a Windows path (GoogleTest wants the
+  # folder's own separator at the end).
+  "$root/scripts/with-test-services" env WINEPATH="$path" GTEST_OUTPUT="xml:$(winpath "$results")\\" \
+    QT_QPA_FONTDIR="$(winpath /usr/share/fonts/truetype/liberation2)" \
     ctest --test-dir "$build" --output-on-failure --timeout 1800 ${CTEST_ARGS:-} \
     >"$logs/tests.log" 2>&1 || true
   tail -n 25 "$logs/tests.log"

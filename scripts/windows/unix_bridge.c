@@ -76,8 +76,18 @@ int wmain(int argc, wchar_t** argv)
     swprintf(out, MAX_PATH, L"%ls.out", marker);
     swprintf(err, MAX_PATH, L"%ls.err", marker);
     swprintf(rc, MAX_PATH, L"%ls.rc", marker);
+    /* The script stops the tool when this program stops touching <marker>.beat (killed by
+     * whoever started it, as a test does with its own server). */
+    wchar_t beat[MAX_PATH];
+    swprintf(beat, MAX_PATH, L"%ls.beat", marker);
     long long outDone = 0, errDone = 0;
-    for (;;) {
+    for (int turn = 0;; ++turn) {
+        if (turn % 10 == 0) {
+            HANDLE h = CreateFileW(beat, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
+                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+            if (h != INVALID_HANDLE_VALUE)
+                CloseHandle(h);
+        }
         const int finished = GetFileAttributesW(rc) != INVALID_FILE_ATTRIBUTES;
         outDone = pass_on(out, outDone, stdout);
         errDone = pass_on(err, errDone, stderr);
@@ -95,5 +105,6 @@ int wmain(int argc, wchar_t** argv)
     DeleteFileW(out);
     DeleteFileW(err);
     DeleteFileW(rc);
+    DeleteFileW(beat);
     return status;
 }

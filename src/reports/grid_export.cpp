@@ -111,7 +111,7 @@ QString writeGridCsv(const ResultTableModel& grid, const QString& path)
 
 QString writeGridXlsx(const ResultTableModel& grid, const QString& path)
 {
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook* book = workbook_new(path.toUtf8().constData());
     if (!book)
         return u"não foi possível criar o arquivo"_s;
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Relatorio");

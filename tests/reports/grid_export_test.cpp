@@ -4,6 +4,7 @@
 #include "reports/overdue_windows.h"
 #include "support/ftp_server.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,7 +89,10 @@ TEST_F(GridExportTest, CsvAndXlsxReadBackEqualToTheGrid)
         (QStringList {
             u"3"_s, u"JOSÉ LIMA"_s, u"SANT'ANA"_s, u"2"_s, u"50,00"_s, u"01/05/2024"_s, u"PEDRO"_s }));
 
-    const QString xlsx = out.filePath(u"atrasados.xlsx"_s);
+    // A folder with accents: the workbook's file name reaches the library as UTF-8, which it
+    // widens on Windows (the ANSI code page would lose the letters).
+    ASSERT_TRUE(QDir(out.path()).mkpath(u"Usuários/José"_s));
+    const QString xlsx = out.filePath(u"Usuários/José/atrasados.xlsx"_s);
     ASSERT_TRUE(w.exportGrid(xlsx));
     const QJsonObject book = readBack(xlsx);
     rows = book.value(u"rows"_s).toArray();

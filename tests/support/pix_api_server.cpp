@@ -34,8 +34,14 @@ PixApiSettings PixApiServer::settings(bool clientCertificate) const
     s.clientId = u"zova"_s;
     s.clientSecret = u"segredo"_s;
     if (clientCertificate) {
+#ifdef Q_OS_WIN
+        // Schannel takes no PEM key file: a Windows office gives the PKCS#12 file.
+        s.certificate = file(u"client.p12"_s);
+        s.keyPassword = u"zova"_s;
+#else
         s.certificate = file(u"client.pem"_s);
         s.privateKey = file(u"client.key"_s);
+#endif
     }
     s.caFile = file(u"ca.pem"_s);
     s.timeoutMs = 20000;
@@ -47,7 +53,7 @@ QByteArray PixApiServer::iniSection() const
     const PixApiSettings s = settings();
     return (u"[PIXAPI]\nURL="_s + s.baseUrl + u"\nClientID="_s + s.clientId + u"\nClientSecret="_s
         + s.clientSecret + u"\nCertificado="_s + s.certificate + u"\nChavePrivada="_s + s.privateKey
-        + u"\nCA="_s + s.caFile + u"\n"_s)
+        + u"\nSenhaCertificado="_s + s.keyPassword + u"\nCA="_s + s.caFile + u"\n"_s)
         .toUtf8();
 }
 

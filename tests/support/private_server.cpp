@@ -13,12 +13,25 @@ using namespace Qt::StringLiterals;
 
 namespace zova::test {
 
+namespace {
+QString serverProgram()
+{
+#ifdef Q_OS_WIN
+    // Under Wine the Linux server is reached through the tools' bridge on the PATH, which turns
+    // the Windows paths of the options back into Linux ones.
+    return u"mariadbd"_s;
+#else
+    return u"/usr/sbin/mariadbd"_s;
+#endif
+}
+} // namespace
+
 PrivateServer::PrivateServer(const QStringList& options)
     : m_dir(testTempParent() + u"/mariadb-XXXXXX"_s)
     , m_port(loopback::freePort())
 {
     const QString dir = m_dir.path();
-    m_process.setProgram(u"/usr/sbin/mariadbd"_s);
+    m_process.setProgram(serverProgram());
     m_process.setArguments(
         QStringList { u"--no-defaults"_s, u"--datadir="_s + dir, u"--socket="_s + dir + u"/mysqld.sock"_s,
             u"--port="_s + QString::number(m_port), u"--bind-address=127.0.0.1"_s, u"--skip-grant-tables"_s,
