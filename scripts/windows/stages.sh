@@ -328,8 +328,12 @@ stage_program() {
     local_app="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/zova"
     mkdir -p "$local_app"
     program_ini | iconv -f UTF-8 -t CP1252 | sed 's/$/\r/' >"$local_app/Path.ini"
+    # The office folder gets the contract templates the installer brought.
+    cp -r "$app/Contrato" "$local_app/"
     program_start "$app"
     echo "windows: main window in $v/main.png"
+    program_booklet
+    program_contract "$local_app"
     sleep "${PROGRAM_HOLD:-0}"
   )
 }
@@ -371,7 +375,7 @@ program_start() {
   # A Wine session begun without a display (the installer, the datagen) keeps windows off it.
   wineserver -k 2>/dev/null || true
   wineserver -w
-  (cd "$app" && wine zova.exe >"$logs/program.log" 2>&1) &
+  (cd "$app" && ZOVA_REPORT_PDF_DIR="$(winpath "$win/program/pdf")" wine zova.exe >"$logs/program.log" 2>&1) &
   PROGRAM_PIDS+=($!)
   zova_wait_for 120 program_window 'Login|Acesso|ZOVA' || { echo "windows: no window came up"; return 1; }
   sleep 2 # the window maps before it takes keys
@@ -379,6 +383,45 @@ program_start() {
   zova_wait_for 120 program_window 'Amparo' || { echo "windows: no main window after the login"; }
   sleep 3
   import -window root "$win/program/main.png"
+}
+
+# F4 on the main window: the selected holder's booklet, written as a PDF (ZOVA_REPORT_PDF_DIR);
+# its first page at 300 dpi read by zbarimg on the Linux side.
+program_booklet() {
+  local out=$win/program pdf
+  xdotool key F4
+  zova_wait_for 120 program_pdf || { echo "windows: no booklet PDF"; return 1; }
+  pdf=$(ls "$out"/pdf/*.pdf | head -1)
+  pdftoppm -r 300 -png -singlefile -f 1 -l 1 "$pdf" "$out/booklet"
+  zbarimg -q "$out/booklet.png" >"$out/barcodes.txt" || true
+  echo "windows: booklet $pdf, $(pdfinfo "$pdf" | awk '/^Pages/ {print $2}') pages; on page 1 zbarimg read:"
+  cat "$out/barcodes.txt"
+}
+
+program_pdf() {
+  local pdf
+  pdf=$(ls "$win"/program/pdf/*.pdf 2>/dev/null | head -1)
+  [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1
+}
+
+# F1 opens the selected holder's registration; "MENU DE IMPRESSÃO > Contrato do Titular" (F10,
+# Return) asks to go on (yes), to print (no), says where it saved (shot), asks to open it (no).
+program_contract() {
+  local office=$1 out=$win/program docx
+  xdotool key F1
+  zova_wait_for 60 program_window 'CADASTRO DE TITULARES' || { echo "windows: no holder window"; return 1; }
+  sleep 2 # the window maps before it takes keys
+  xdotool key F10 && sleep 1 && xdotool key Return
+  zova_wait_for 30 program_window 'Confirmação' && sleep 1 && xdotool key Return
+  zova_wait_for 30 program_window 'Confirmação' && sleep 1 && xdotool key Escape
+  zova_wait_for 60 program_window 'Sucesso' && sleep 1
+  import -window root "$out/contract.png"
+  xdotool key Return
+  zova_wait_for 30 program_window 'Confirmação' && sleep 1 && xdotool key Escape
+  docx=$(ls "$office"/Contrato/Gerados/*.docx 2>/dev/null | head -1)
+  [ -n "$docx" ] || { echo "windows: no contract written"; return 1; }
+  echo "windows: contract $docx; its first lines:"
+  python3 -c 'import docx, sys; print("\n".join(p.text for p in docx.Document(sys.argv[1]).paragraphs if p.text.strip())[:600])' "$docx"
 }
 
 program_window() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
