@@ -21,7 +21,9 @@ ResultSet pendingBookletInstallments(Connection& conn);
 // "UF". One statement for all holders.
 ResultSet upToDateHolders(Connection& conn, const QDate& today);
 
-// Menu entries that print without a window of their own. Database errors are shown ("Erro").
+// Menu entries that print without a window of their own, their listing read off the window's
+// thread (a small window counts the rows and can cancel: nothing printed). Database errors are
+// shown ("Erro"), and nothing printed.
 // "Relatório de Carnês com Pendências": with no row, only the information message.
 void printPendingBooklets(Session& session, ReportOutput& output, QWidget* parent);
 // "Adimplentes - Relação": the list up to the session's today, then the activity-log entry.

@@ -6,6 +6,7 @@
 #include "reports/report_window.h"
 #include "reports/sql_text.h"
 #include "ui/query_stream.h"
+#include "ui/waited_listing.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -244,5 +246,50 @@ TEST_F(ReportStreamTest, AnErrorMidwayGivesTheUsualMessageAndNoPrint)
     EXPECT_EQ(window->model()->rowCount(), received);
     EXPECT_TRUE(window->countLabel()->text().startsWith(u"Consulta interrompida: "_s));
     EXPECT_EQ(dialogs.last().caption, u"Erro"_s);
+    conn().exec(u"drop function falha_em"_s);
+}
+
+// The listings printed without a window of their own: past a moment a small window counts what
+// came, and Esc there stops the statement on the server and gives nothing to print; an error midway
+// is shown and gives nothing either.
+TEST_F(ReportStreamTest, AListingWithoutAWindowCountsInASmallOneAndEscStopsIt)
+{
+    QString counted;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* label = w->findChild<QLabel*>();
+            if (w->isVisible() && w->windowTitle() == u"Aguarde"_s && label
+                && label->text().startsWith(u"Recebidos "_s) && counted.isEmpty()) {
+                counted = label->text();
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        }
+    });
+    watch.start();
+    EXPECT_FALSE(readWaiting(session, nullptr, kSlow));
+    watch.stop();
+    EXPECT_TRUE(counted.endsWith(u" registros até agora..."_s)) << counted.toStdString();
+    EXPECT_TRUE(dialogs.empty());
+    QDeadlineTimer deadline(10000);
+    const QString others = u"select count(*) from information_schema.processlist "
+                           u"where info like '%seq_1_to_1000 where%' and id <> connection_id()"_s;
+    while (observer->query(others).integer(0, 0) > 0 && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(observer->query(others).integer(0, 0), 0);
+
+    const std::optional<ResultSet> all = readWaiting(session, nullptr, u"select seq from seq_1_to_5"_s);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->rowCount(), 5);
+    EXPECT_TRUE(dialogs.empty());
+
+    conn().exec(u"create function falha_em(n int) returns int deterministic begin "
+                u"if n = 900 then signal sqlstate '45000' set message_text = 'falhou no meio'; end if; "
+                u"return n; end"_s);
+    EXPECT_FALSE(readWaiting(session, nullptr, u"select falha_em(seq) from seq_1_to_1000"_s));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().caption, u"Erro"_s);
+    EXPECT_EQ(dialogs.last().text, u"falhou no meio"_s);
     conn().exec(u"drop function falha_em"_s);
 }

@@ -209,13 +209,15 @@ TEST(ResultTableModel, GridKeepsColumnWidthsAcrossNewResults)
     QTableView view;
     zova::setupGrid(view, model);
     model.setResult(installments());
-    EXPECT_EQ(view.columnWidth(0), 40);
-    EXPECT_EQ(view.columnWidth(2), 80);
+    // The width asked for, or the header's own need when the style asks more (Windows' does).
+    const int first = std::max(40, view.horizontalHeader()->sectionSizeHint(0));
+    EXPECT_EQ(view.columnWidth(0), first);
+    EXPECT_EQ(view.columnWidth(2), std::max(80, view.horizontalHeader()->sectionSizeHint(2)));
     EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
     model.clear();
     model.setResult(installments());
-    EXPECT_EQ(view.columnWidth(0), 40);
+    EXPECT_EQ(view.columnWidth(0), first);
 }
 
 } // namespace
