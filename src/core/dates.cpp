@@ -43,7 +43,22 @@ QDate fromSqlDate(QStringView text)
 {
     if (text.size() < 10 || text.startsWith(u"0000"))
         return {};
-    return QDate::fromString(text.left(10).toString(), u"yyyy-MM-dd"_s);
+    // The server's own form read digit by digit: a listing reads hundreds of thousands of dates,
+    // and Qt's format parser takes microseconds each. Anything else goes to the parser.
+    int parts[3] = { 0, 0, 0 };
+    const int widths[3] = { 4, 2, 2 };
+    qsizetype at = 0;
+    for (int p = 0; p < 3; ++p, ++at) {
+        for (int d = 0; d < widths[p]; ++d, ++at) {
+            const char16_t c = text[at].unicode();
+            if (c < u'0' || c > u'9')
+                return QDate::fromString(text.left(10).toString(), u"yyyy-MM-dd"_s);
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+        if (p < 2 && text[at] != u'-')
+            return QDate::fromString(text.left(10).toString(), u"yyyy-MM-dd"_s);
+    }
+    return QDate(parts[0], parts[1], parts[2]);
 }
 
 bool isLegacyZeroDate(const QDate& date)

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 
+#include <ranges>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -50,7 +51,7 @@ QByteArrayView ResultSet::raw(int row, int col) const
     if (end & kNullBit)
         return {};
     const quint32 start = i == 0 ? 0 : (m_ends[i - 1] & kEndMask);
-    return QByteArrayView(m_data.constData() + start, static_cast<qsizetype>(end - start));
+    return m_data.view(start, static_cast<qsizetype>(end - start));
 }
 
 bool ResultSet::isNull(int row, int col) const
@@ -79,8 +80,8 @@ void ResultSet::append(const ResultSet& other)
     if (m_data.size() + other.m_data.size() > static_cast<qsizetype>(kEndMask))
         throw std::length_error("result larger than 2 GB");
     const auto base = static_cast<quint32>(m_data.size());
-    m_data.append(other.m_data);
-    // No exact reserve: a listing appended batch by batch would copy all its cells every time.
+    m_data.append(other.m_data, 0,
+        other.m_ends | std::views::transform([](quint32 end) { return qsizetype(end & kEndMask); }));
     for (const quint32 end : other.m_ends)
         m_ends.push_back(end + base);
     m_rowCount += other.m_rowCount;
@@ -88,7 +89,7 @@ void ResultSet::append(const ResultSet& other)
 
 qsizetype ResultSet::heldBytes() const
 {
-    return m_data.capacity() + static_cast<qsizetype>(m_ends.capacity() * sizeof(quint32));
+    return m_data.heldBytes() + static_cast<qsizetype>(m_ends.size() * sizeof(quint32));
 }
 
 QString ResultSet::text(int row, int col) const

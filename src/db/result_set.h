@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "db/cell_bytes.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -75,9 +77,9 @@ private:
     std::vector<Column> m_columns;
     // Cell bytes of all rows, back to back, as the server sent them (a grid formats on display).
     // Per cell only where it ends, with the top bit marking NULL: four bytes a cell keeps a
-    // report of half a million rows small.
-    QByteArray m_data;
-    std::vector<quint32> m_ends;
+    // report of half a million rows small. Neither moves what it holds as it grows.
+    CellBytes m_data;
+    std::deque<quint32> m_ends;
     int m_rowCount = 0;
 };
 

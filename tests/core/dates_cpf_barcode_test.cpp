@@ -14,6 +14,10 @@ TEST(Dates, TextFormsRoundTrip)
     EXPECT_EQ(zova::fromSqlDate(u"2024-01-05"), QDate(2024, 1, 5));
     EXPECT_FALSE(zova::fromSqlDate(u"0000-00-00").isValid());
     EXPECT_TRUE(zova::isLegacyZeroDate(zova::fromSqlDate(u"1899-12-30")));
+    // The server's date and date-time forms; no day that does not exist, nothing that is not a date.
+    EXPECT_EQ(zova::fromSqlDate(u"2024-12-31 23:59:59"), QDate(2024, 12, 31));
+    for (const char16_t* text : { u"2024-02-30", u"2023-13-01", u"2024/01/05", u"abcd-01-05", u"2024-01" })
+        EXPECT_FALSE(zova::fromSqlDate(text).isValid()) << QString::fromUtf16(text).toStdString();
 }
 
 TEST(Dates, ParsesOnlyRealDates)
