@@ -155,7 +155,11 @@ void PaymentMapWindow::composeQuery(SqlText& sql) const
             u"clientes.numero, clientes.bairro, clientes.telefone, clientes.celular, clientes.cobrador, "
             u"clientes.codrota, boleto.parcela_boleto, boleto.valor_parcela_boleto, "
             u"boleto.vencimento_parcela_boleto, boleto.status_parcela_boleto, boleto.f_pagamento, "
-            u"boleto.pgto_parcela_boleto from clientes, boleto");
+            u"boleto.pgto_parcela_boleto");
+    // The active holders' map leaves the server as it is read (holders by name, each one's
+    // installments by number); the other statuses are several ranges of the key, so sorted.
+    const bool active = m_kind == Kind::Active;
+    sql.add(active ? activeHoldersByName(u"boleto"_s) : u" from clientes, boleto"_s);
     sql.condition(u"boleto.id_cliente = clientes.id");
     sql.condition(statusCondition(m_kind), { u"ATIVO"_s });
     holderConditions(sql);
@@ -164,7 +168,8 @@ void PaymentMapWindow::composeQuery(SqlText& sql) const
     if (const QString code = m_code->text().trimmed(); !code.isEmpty())
         sql.condition(u"clientes.id = ?", { code });
     // Holders of the same name keep their own block.
-    sql.add(u" order by clientes.titular, clientes.id, boleto.parcela_boleto");
+    sql.add(active ? u" order by clientes.titular, clientes.id"_s
+                   : u" order by clientes.titular, clientes.id, boleto.parcela_boleto"_s);
 }
 
 bool PaymentMapWindow::acceptRows(const ResultSet& rows)

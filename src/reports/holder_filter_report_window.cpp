@@ -37,4 +37,11 @@ QString HolderFilterReportWindow::chosenCityAndCollector() const
     return text;
 }
 
+QString HolderFilterReportWindow::activeHoldersByName(const QString& table)
+{
+    return QString(u" from clientes force index (clientes_status_titular) straight_join %1 force index "
+                   u"(%1_cliente_parcela)"_s)
+        .arg(table);
+}
+
 } // namespace zova

@@ -27,6 +27,13 @@ protected:
     QString chosenCity() const;
     // " - CIDADE: " and " - COBRADOR: " with the chosen ones.
     QString chosenCityAndCollector() const;
+    // The from clause of a listing of active holders' installments shown by holder: the holders
+    // are read in name order from their key and each one's installments in number order from
+    // theirs, so rows leave the server as they are joined instead of after a sort of the whole
+    // result (half a million rows for a year of payments, seconds before the first one). The
+    // listing orders by holder alone ("clientes.titular, clientes.id"); within a holder the
+    // installments keep the order of that read. Needs the condition clientes.status = 'ATIVO'.
+    static QString activeHoldersByName(const QString& table);
 
     QComboBox* m_city = nullptr;
     QComboBox* m_collector = nullptr;

@@ -14,13 +14,6 @@ PeriodReportWindow::PeriodReportWindow(Session& session, const QString& title, Q
 {
 }
 
-QString PeriodReportWindow::activeHoldersByName(const QString& table)
-{
-    return QString(u" from clientes force index (clientes_status_titular) straight_join %1 force index "
-                   u"(%1_cliente_parcela)"_s)
-        .arg(table);
-}
-
 void PeriodReportWindow::fromActiveHoldersOpenByName(
     SqlText& sql, const QString& table, const SqlValue& status)
 {
