@@ -192,7 +192,21 @@ stage_installer() {
 # Wine's prefix for the tests and the program, made once (with wine32 present, for the installer).
 wine_prefix() {
   export WINEPREFIX=$win/wine WINEDEBUG=${WINEDEBUG:--all}
-  [ -e "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  # A kernel without 32-bit support (no IA32 emulation: "Exec format error") cannot start Wine's
+  # 32-bit loader, which Debian's wrapper takes whenever wine32 is installed: Wine's 64-bit loader
+  # alone then, for wine and the tools that go through the wrapper.
+  if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    local bin=$win/wine64-only tool
+    mkdir -p "$bin"
+    printf '#!/bin/sh\nexport WINELOADER=/usr/lib/wine/wine64\nexec /usr/lib/wine/wine64 "$@"\n' >"$bin/wine"
+    for tool in wineboot winepath; do
+      printf '#!/bin/sh\nexec "%s/wine" %s.exe "$@"\n' "$bin" "$tool" >"$bin/$tool"
+    done
+    chmod +x "$bin"/*
+    export PATH="$bin:$PATH" WINE_NO_32BIT=1
+  fi
+  [ -e "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1 && wineserver -w; } \
+    || { echo "windows: Wine could not make its prefix in $WINEPREFIX"; return 1; }
 }
 
 # The Linux programs the tests read their output with (pdftotext, zbarimg, python3 ...), for the
@@ -307,7 +321,15 @@ stage_program() {
   installer=$(ls "$build"/ZOVA-*-win64.exe | head -1)
   gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
   rm -rf "$v" && mkdir -p "$v/ftp/Amparo/BKP"
-  wine "$installer" /S
+  if [ -z "${WINE_NO_32BIT:-}" ]; then
+    wine "$installer" /S
+  else
+    # The NSIS installer is a 32-bit program: without 32-bit support what it installs is copied
+    # from CPack's staging folder (the installer's own contents).
+    echo "windows: no 32-bit programs on this kernel; installing the installer's contents by copy"
+    mkdir -p "$app"
+    cp -r "$build"/_CPack_Packages/win64/NSIS/ZOVA-*-win64/. "$app/"
+  fi
   [ -e "$app/zova.exe" ] || { echo "windows: the installer left no zova.exe"; return 1; }
   # No Windows MariaDB client here: the client programs beside zova.exe are the Linux ones,
   # through the same bridge as the tests' tools.
