@@ -2,7 +2,6 @@
 #include "ui/result_table_model.h"
 
 #include <QAbstractItemModelTester>
-#include <QHeaderView>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -209,15 +208,17 @@ TEST(ResultTableModel, GridKeepsColumnWidthsAcrossNewResults)
     QTableView view;
     zova::setupGrid(view, model);
     model.setResult(installments());
-    // The width asked for, or the header's own need when the style asks more (Windows' does).
-    const int first = std::max(40, view.horizontalHeader()->sectionSizeHint(0));
-    EXPECT_EQ(view.columnWidth(0), first);
-    EXPECT_EQ(view.columnWidth(2), std::max(80, view.horizontalHeader()->sectionSizeHint(2)));
+    // At least the width asked for: more where the header or the column's sample text need it,
+    // as with the Windows style and fonts.
+    const int first = view.columnWidth(0), third = view.columnWidth(2);
+    EXPECT_GE(first, 40);
+    EXPECT_GE(third, 80);
     EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
     model.clear();
     model.setResult(installments());
     EXPECT_EQ(view.columnWidth(0), first);
+    EXPECT_EQ(view.columnWidth(2), third);
 }
 
 } // namespace
