@@ -410,7 +410,14 @@ program_start() {
 # F4 on the main window: the selected holder's booklet, written as a PDF (ZOVA_REPORT_PDF_DIR);
 # its first page at 300 dpi read by zbarimg on the Linux side.
 program_booklet() {
-  local out=$win/program pdf
+  local out=$win/program pdf name
+  # The newest holders have no booklet yet: the search field (focused at the start) moves the grid
+  # to the first holder of that name, one with a current booklet and a name without accents.
+  name=$(mariadb --no-defaults -h127.0.0.1 -P"$ZOVA_DB_PORT" -uzova -pzova zova -N -e \
+    "select titular from clientes c where status = 'ATIVO' and titular regexp '^[A-Z ]+\$'
+       and exists (select 1 from boleto b where b.id_cliente = c.id) order by id desc limit 1")
+  xdotool type --delay 60 "$name"
+  sleep 1
   xdotool key F4
   zova_wait_for 120 program_pdf || { echo "windows: no booklet PDF"; return 1; }
   pdf=$(ls "$out"/pdf/*.pdf | head -1)
