@@ -441,6 +441,14 @@ program_contract() {
   zova_wait_for 60 program_window 'CADASTRO DE TITULARES' || { echo "windows: no holder window"; return 1; }
   sleep 2 # the window maps before it takes keys
   xdotool key F10 && sleep 1 && xdotool key Return
+  if ! zova_wait_for 5 program_window 'Confirmação'; then
+    # Under Wine the open menu may not take the key: its first entry clicked instead.
+    local x y
+    eval "$(xdotool search --onlyvisible --name 'CADASTRO DE TITULARES' getwindowgeometry --shell | grep -E '^[XY]=')"
+    x=$((X + 80)) y=$((Y + 34))
+    xdotool mousemove "$x" "$y" click 1
+    echo "windows: the print menu did not take Return under Wine; its first entry clicked at $x,$y"
+  fi
   zova_wait_for 30 program_window 'Confirmação' && sleep 1 && xdotool key Return
   zova_wait_for 30 program_window 'Confirmação' && sleep 1 && xdotool key Escape
   zova_wait_for 60 program_window 'Sucesso' && sleep 1
