@@ -445,7 +445,7 @@ program_contract() {
     # Under Wine the open menu may not take the key: its first entry clicked instead.
     local x y
     eval "$(xdotool search --onlyvisible --name 'CADASTRO DE TITULARES' getwindowgeometry --shell | grep -E '^[XY]=')"
-    x=$((X + 80)) y=$((Y + 34))
+    x=$((X + 82)) y=$((Y + 13))
     xdotool mousemove "$x" "$y" click 1
     echo "windows: the print menu did not take Return under Wine; its first entry clicked at $x,$y"
   fi
