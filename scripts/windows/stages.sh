@@ -458,7 +458,7 @@ program_contract() {
   docx=$(ls "$office"/Contrato/Gerados/*.docx 2>/dev/null | head -1)
   [ -n "$docx" ] || { echo "windows: no contract written"; return 1; }
   echo "windows: contract $docx; its first lines:"
-  python3 -c 'import docx, sys; print("\n".join(p.text for p in docx.Document(sys.argv[1]).paragraphs if p.text.strip())[:600])' "$docx"
+  /usr/bin/python3 -c 'import docx, sys; print("\n".join(p.text for p in docx.Document(sys.argv[1]).paragraphs if p.text.strip())[:600])' "$docx"
 }
 
 program_window() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
