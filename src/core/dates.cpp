@@ -48,17 +48,17 @@ QDate fromSqlDate(QStringView text)
     int parts[3] = { 0, 0, 0 };
     const int widths[3] = { 4, 2, 2 };
     qsizetype at = 0;
-    for (int p = 0; p < 3; ++p, ++at) {
-        for (int d = 0; d < widths[p]; ++d, ++at) {
+    bool digits = true;
+    for (int p = 0; p < 3 && digits; ++p, ++at) {
+        for (int d = 0; d < widths[p] && digits; ++d, ++at) {
             const char16_t c = text[at].unicode();
-            if (c < u'0' || c > u'9')
-                return QDate::fromString(text.left(10).toString(), u"yyyy-MM-dd"_s);
+            digits = c >= u'0' && c <= u'9';
             parts[p] = parts[p] * 10 + (c - u'0');
         }
-        if (p < 2 && text[at] != u'-')
-            return QDate::fromString(text.left(10).toString(), u"yyyy-MM-dd"_s);
+        digits = digits && (p == 2 || text[at] == u'-');
     }
-    return QDate(parts[0], parts[1], parts[2]);
+    return digits ? QDate(parts[0], parts[1], parts[2])
+                  : QDate::fromString(text.left(10).toString(), u"yyyy-MM-dd"_s);
 }
 
 bool isLegacyZeroDate(const QDate& date)

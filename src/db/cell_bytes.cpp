@@ -50,8 +50,6 @@ void CellBytes::copyFrom(const CellBytes& other, qsizetype from, qsizetype to)
 {
     if (from == to)
         return;
-    if (m_blocks.empty())
-        newBlock(to - from);
     // Other's blocks in turn: the run may cross them (its cells do not).
     auto k = static_cast<size_t>(
         std::upper_bound(other.m_starts.begin(), other.m_starts.end(), from) - other.m_starts.begin() - 1);
