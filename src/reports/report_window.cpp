@@ -299,7 +299,7 @@ bool ReportWindow::Consulta()
     const QString key = listingKey();
     const QString countBefore = m_count->text();
     m_headerSeen = false;
-    m_count->setText(u"Consultando..."_s);
+    m_count->setText(streamProgressText());
     setQuerying(true);
     const QueryStream::Outcome outcome = m_stream->run(statement, sessionWork());
     setQuerying(false);
@@ -327,8 +327,7 @@ void ReportWindow::streamRows(const ResultSet& rows)
 {
     for (int row = 0; m_totalColumn >= 0 && row < rows.rowCount(); ++row)
         m_runningTotal += rows.money(row, m_totalColumn);
-    m_count->setText(u"Recebidos "_s + QString::number(m_model->rowCount() + rows.rowCount())
-        + u" registros até agora..."_s);
+    m_count->setText(streamProgressText(m_model->rowCount() + rows.rowCount()));
     m_model->appendRows(rows);
 }
 

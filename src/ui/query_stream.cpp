@@ -180,4 +180,11 @@ void QueryStream::kill()
     }
 }
 
+QString streamProgressText(int rows)
+{
+    if (rows < 0)
+        return u"Consultando..."_s;
+    return u"Recebidos "_s + QString::number(rows) + u" registros até agora..."_s;
+}
+
 } // namespace zova

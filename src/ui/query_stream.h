@@ -70,4 +70,8 @@ private:
     QString m_error;
 };
 
+// What a listing under way says of itself: "Consultando..." before its first rows, then how many
+// have come.
+QString streamProgressText(int rows = -1);
+
 } // namespace zova

@@ -22,7 +22,7 @@ class WaitWindow : public QDialog {
 public:
     WaitWindow(QWidget* parent, QueryStream& stream)
         : QDialog(parent)
-        , m_count(new QLabel(u"Consultando..."_s, this))
+        , m_count(new QLabel(streamProgressText(), this))
     {
         setWindowTitle(u"Aguarde"_s);
         setWindowModality(Qt::ApplicationModal);
@@ -35,10 +35,7 @@ public:
         connect(this, &QDialog::rejected, &stream, &QueryStream::cancel);
         connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     }
-    void setCount(int rows)
-    {
-        m_count->setText(u"Recebidos "_s + QString::number(rows) + u" registros até agora..."_s);
-    }
+    void setCount(int rows) { m_count->setText(streamProgressText(rows)); }
 
 private:
     QLabel* m_count;
